@@ -1,0 +1,61 @@
+# The plug-in and its one shared code library. juce_add_plugin makes
+# VelmorSynth a static library holding the JUCE modules and all of our own
+# code; the VST3, the Standalone, the tools and the tests link that library,
+# so JUCE is compiled once.
+juce_add_plugin(VelmorSynth
+    COMPANY_NAME "Ardek"
+    PRODUCT_NAME "VELMOR SYNTH Free"
+    PLUGIN_NAME "VELMOR SYNTH Free"
+    DESCRIPTION "VELMOR SYNTH Free"
+    VERSION 1.0.0
+    BUNDLE_ID com.ardek.velmorsynthfree
+    IS_SYNTH TRUE
+    NEEDS_MIDI_INPUT TRUE
+    NEEDS_MIDI_OUTPUT FALSE
+    IS_MIDI_EFFECT FALSE
+    EDITOR_WANTS_KEYBOARD_FOCUS TRUE
+    PLUGIN_MANUFACTURER_CODE Ardk
+    PLUGIN_CODE Vlmf
+    VST3_CATEGORIES Instrument Synth
+    FORMATS VST3 Standalone
+    COPY_PLUGIN_AFTER_BUILD FALSE)
+
+file(GLOB VELMOR_SOURCES CONFIGURE_DEPENDS
+    ${CMAKE_SOURCE_DIR}/plugin/*.cpp
+    ${CMAKE_SOURCE_DIR}/synth/*.cpp
+    ${CMAKE_SOURCE_DIR}/presets/*.cpp
+    ${CMAKE_SOURCE_DIR}/editor/*.cpp
+    ${CMAKE_SOURCE_DIR}/update/*.cpp
+    ${CMAKE_SOURCE_DIR}/platform/*.cpp)
+target_sources(VelmorSynth PRIVATE ${VELMOR_SOURCES})
+
+target_compile_definitions(VelmorSynth PUBLIC
+    JUCE_WEB_BROWSER=0
+    JUCE_USE_CURL=0
+    JUCE_USE_FLAC=0
+    JUCE_USE_OGGVORBIS=0
+    JUCE_VST3_CAN_REPLACE_VST2=0
+    JUCE_DISPLAY_SPLASH_SCREEN=0
+    JUCE_REPORT_APP_USAGE=0
+    JUCE_STRICT_REFCOUNTEDPOINTER=1
+    JUCE_MODAL_LOOPS_PERMITTED=1)
+
+target_include_directories(VelmorSynth PUBLIC ${CMAKE_SOURCE_DIR})
+
+target_link_libraries(VelmorSynth
+    PRIVATE
+        juce::juce_audio_utils
+        juce::juce_audio_formats
+    PUBLIC
+        juce::juce_recommended_config_flags
+        juce::juce_recommended_lto_flags
+        juce::juce_recommended_warning_flags)
+
+# What the tools and tests link: the shared code with the include paths and
+# definitions of the JUCE modules, but without compiling the modules again.
+add_library(velmor_shared INTERFACE)
+target_link_libraries(velmor_shared INTERFACE VelmorSynth)
+target_include_directories(velmor_shared INTERFACE $<TARGET_PROPERTY:VelmorSynth,INCLUDE_DIRECTORIES>)
+target_compile_definitions(velmor_shared INTERFACE $<TARGET_PROPERTY:VelmorSynth,COMPILE_DEFINITIONS>)
+target_compile_options(velmor_shared INTERFACE $<TARGET_PROPERTY:VelmorSynth,COMPILE_OPTIONS>)
+

@@ -1,0 +1,97 @@
+#include "Platform.h"
+
+#if JUCE_WINDOWS
+#include <windows.h>
+#include <shlobj.h>
+#else
+#include <dlfcn.h>
+#include <time.h>
+#endif
+
+#include <mutex>
+
+namespace platform
+{
+namespace
+{
+std::mutex overrideMutex;
+juce::File overrideFolder;
+} // namespace
+
+juce::File userApplicationDataFolder()
+{
+#if JUCE_WINDOWS
+    wchar_t path[MAX_PATH + 256] = {};
+    if (SHGetSpecialFolderPathW(nullptr, path, CSIDL_APPDATA, FALSE))
+        return juce::File(juce::String(path));
+#endif
+    return juce::File::getSpecialLocation(juce::File::userApplicationDataDirectory);
+}
+
+juce::File settingsFolder()
+{
+    {
+        const std::lock_guard<std::mutex> lock(overrideMutex);
+        if (overrideFolder != juce::File())
+            return overrideFolder;
+    }
+    const auto fromEnvironment = environmentVariable("VELMOR_SETTINGS_DIR");
+    if (fromEnvironment.isNotEmpty() && juce::File::isAbsolutePath(fromEnvironment))
+        return juce::File(fromEnvironment);
+    return userApplicationDataFolder().getChildFile("Ardek").getChildFile("VELMOR SYNTH Free");
+}
+
+void setSettingsFolderOverride(const juce::File& folder)
+{
+    const std::lock_guard<std::mutex> lock(overrideMutex);
+    overrideFolder = folder;
+}
+
+void clearSettingsFolderOverride() { setSettingsFolderOverride(juce::File()); }
+
+juce::String environmentVariable(const juce::String& name)
+{
+#if JUCE_WINDOWS
+    wchar_t buffer[4096] = {};
+    const auto length = GetEnvironmentVariableW(name.toWideCharPointer(), buffer, 4096);
+    if (length == 0 || length >= 4096)
+        return {};
+    return juce::String(buffer, static_cast<size_t>(length));
+#else
+    if (const char* value = std::getenv(name.toRawUTF8()))
+        return juce::String::fromUTF8(value);
+    return {};
+#endif
+}
+
+double highResolutionMilliseconds() noexcept
+{
+#if JUCE_WINDOWS
+    LARGE_INTEGER counter, frequency;
+    QueryPerformanceCounter(&counter);
+    QueryPerformanceFrequency(&frequency);
+    return static_cast<double>(counter.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
+#else
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1.0e6;
+#endif
+}
+
+bool pinCurrentModule() noexcept
+{
+    static const char anchor = 0;
+#if JUCE_WINDOWS
+    HMODULE module = nullptr;
+    return GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_PIN,
+                              reinterpret_cast<LPCWSTR>(&anchor), &module) != 0;
+#else
+    Dl_info info{};
+    if (dladdr(&anchor, &info) == 0 || info.dli_fname == nullptr)
+        return false;
+    // A second reference that is never released, and RTLD_NODELETE so that even
+    // the host's final dlclose leaves the code mapped.
+    return dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE) != nullptr;
+#endif
+}
+} // namespace platform

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+// The few operating-system services the plug-in needs, behind one small layer:
+// the Windows calls on Windows, portable equivalents elsewhere.
+namespace platform
+{
+// The user's roaming application-data folder (CSIDL_APPDATA on Windows,
+// ~/.config on Linux, ~/Library on macOS).
+juce::File userApplicationDataFolder();
+
+// "Ardek/VELMOR SYNTH Free" under the application-data folder, where the user
+// preset, favourites and window files live. Tests redirect it, either in
+// process with setSettingsFolderOverride or for child processes (a host that
+// loads the bundle) with the environment variable VELMOR_SETTINGS_DIR, so that
+// no test ever touches the real user's files.
+juce::File settingsFolder();
+void setSettingsFolderOverride(const juce::File& folder);
+void clearSettingsFolderOverride();
+
+// Empty when the variable is not set.
+juce::String environmentVariable(const juce::String& name);
+
+// A monotonic high-resolution clock in milliseconds.
+double highResolutionMilliseconds() noexcept;
+
+// Keeps the module that contains this code loaded for the rest of the process,
+// so that a worker thread left running at shutdown never executes unmapped code.
+bool pinCurrentModule() noexcept;
+} // namespace platform

@@ -1,0 +1,71 @@
+#include "ParamText.h"
+
+#include <cmath>
+
+namespace velmor
+{
+namespace
+{
+// Nearest integer, halves to even (the default floating-point rounding mode).
+int roundedEven(float v) { return static_cast<int>(std::nearbyint(v)); }
+
+juce::String fixed(float v, int decimals)
+{
+    const double scale = std::pow(10.0, decimals);
+    double r = std::nearbyint(static_cast<double>(v) * scale) / scale;
+    if (r == 0.0)
+        r = 0.0; // no "-0.0"
+    return juce::String(r, decimals);
+}
+
+juce::String sign(float v) { return v > 0.0f ? "+" : ""; }
+} // namespace
+
+juce::String formatParamValue(ParamTextStyle style, float value)
+{
+    switch (style)
+    {
+    case ParamTextStyle::percent:
+        return juce::String(roundedEven(value)) + " %";
+    case ParamTextStyle::signedPercent:
+        return sign(value) + juce::String(roundedEven(value)) + " %";
+    case ParamTextStyle::rate:
+        return fixed(value, 2) + " Hz";
+    case ParamTextStyle::decibels:
+        return fixed(value, 1) + " dB";
+    case ParamTextStyle::cents:
+        return sign(value) + fixed(value, 1) + " ct";
+    case ParamTextStyle::semitones:
+        return sign(value) + juce::String(roundedEven(value)) + " st";
+    case ParamTextStyle::time:
+        return value >= 1000.0f ? fixed(value / 1000.0f, 2) + " s" : juce::String(roundedEven(value)) + " ms";
+    case ParamTextStyle::frequency:
+        return value >= 1000.0f ? fixed(value / 1000.0f, 2) + " kHz"
+                                : juce::String(roundedEven(value)) + " Hz";
+    }
+    return juce::String(value);
+}
+
+float parseParamText(ParamTextStyle style, const juce::String& text)
+{
+    const auto t = text.trim();
+    const float number = t.getFloatValue();
+    const auto unit = t.trimCharactersAtStart("+-0123456789.eE ").trim().toLowerCase();
+
+    if (style == ParamTextStyle::time)
+    {
+        if (unit.startsWith("ms"))
+            return number;
+        if (unit.startsWith("s"))
+            return number * 1000.0f;
+        return number;
+    }
+    if (style == ParamTextStyle::frequency)
+    {
+        if (unit.startsWith("k"))
+            return number * 1000.0f;
+        return number;
+    }
+    return number;
+}
+} // namespace velmor

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "../presets/FactoryBank.h"
+#include "../synth/Arpeggiator.h"
+#include "../synth/SynthEngine.h"
+#include "../synth/VoiceParams.h"
+#include "MeterSource.h"
+#include "ParameterIds.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_audio_utils/juce_audio_utils.h>
+
+#include <array>
+#include <atomic>
+
+class VelmorSynthAudioProcessor : public juce::AudioProcessor,
+                                  public MeterSource,
+                                  public juce::AsyncUpdater,
+                                  public juce::ValueTree::Listener
+{
+public:
+    VelmorSynthAudioProcessor();
+    ~VelmorSynthAudioProcessor() override;
+
+    const juce::String getName() const override;
+    void prepareToPlay(double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    void releaseResources() override;
+    void processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    using juce::AudioProcessor::processBlock;
+
+    double getTailLengthSeconds() const override;
+    bool acceptsMidi() const override;
+    bool producesMidi() const override;
+    bool isMidiEffect() const override;
+    bool hasEditor() const override;
+    juce::AudioProcessorEditor* createEditor() override;
+
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram(int index) override;
+    const juce::String getProgramName(int index) override;
+    void changeProgramName(int index, const juce::String& newName) override;
+
+    void getStateInformation(juce::MemoryBlock& destData) override;
+    void setStateInformation(const void* data, int sizeInBytes) override;
+
+    bool isBusesLayoutSupported(const BusesLayout& layouts) const override;
+
+    float getMeterLevel(bool outputSide, int channel) const override;
+
+    // Plain-unit snapshot of every parameter in engine units, easy macros applied.
+    synth::VoiceParams makeVoiceParams() const noexcept;
+
+    juce::AudioProcessorValueTreeState& getParameterState() noexcept { return parameters; }
+    juce::UndoManager& getUndoManager() noexcept { return undoManager; }
+    juce::MidiKeyboardState& getKeyboardState() noexcept { return keyboardState; }
+    const SynthEngine& getEngine() const noexcept { return engine; }
+    const Arpeggiator& getArpeggiator() const noexcept { return arpeggiator; }
+    double getHostTempo() const noexcept { return hostTempo; }
+    // Beat position handed to the arpeggiator in the last block; -1 when unknown.
+    double getLastBeatPosition() const noexcept { return lastBeatPosition; }
+
+private:
+    void handleAsyncUpdate() override;
+    void valueTreePropertyChanged(juce::ValueTree& tree, const juce::Identifier& property) override;
+    void valueTreeRedirected(juce::ValueTree& tree) override;
+
+    float raw(velmor::param::Index index) const noexcept
+    {
+        return rawValues[static_cast<size_t>(index)]->load(std::memory_order_relaxed);
+    }
+    ArpSettings makeArpSettings() const noexcept;
+    void readHostPosition() noexcept;
+    void publishPresetReference();
+
+    juce::MidiKeyboardState keyboardState;
+    juce::UndoManager undoManager;
+    juce::AudioProcessorValueTreeState parameters;
+    double hostTempo = 120.0;
+    double lastBeatPosition = -1.0;
+    std::atomic<bool> restoringState{false};
+    std::atomic<int> pendingProgram{-1};
+    SynthEngine engine;
+    Arpeggiator arpeggiator;
+    std::atomic<int> currentProgram{0};
+    std::array<std::atomic<float>, 2> outputPeak{};
+    std::array<std::atomic<float>*, velmor::param::count> rawValues{};
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(VelmorSynthAudioProcessor)
+};

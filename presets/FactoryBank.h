@@ -1,0 +1,26 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <utility>
+#include <vector>
+
+// One record of the factory bank: the parameters it sets, in plain units (a
+// choice's index, 0 or 1 for a switch). Every parameter it leaves out takes its
+// default when the preset is applied.
+struct FactoryPreset
+{
+    const char* name;
+    const char* category;
+    std::vector<std::pair<const char*, float>> values;
+};
+
+const std::vector<FactoryPreset>& getFactoryPresets();
+int getNumFactoryPresets();
+juce::String getFactoryPresetName(int index);
+juce::String getFactoryPresetCategory(int index);
+juce::StringArray getFactoryPresetCategories();
+
+// Resets every parameter but the keep-set to its default, then sets the
+// record's values (snapped to each range), notifying listeners and the host.
+void applyFactoryPreset(juce::AudioProcessorValueTreeState& state, const FactoryPreset& preset);

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Shared by the project's scripts: installs what the build needs and builds.
+set -euo pipefail
+
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+BUILD_DIR="${VELMOR_BUILD_DIR:-$ROOT/build}"
+JOBS="${VELMOR_JOBS:-$(nproc)}"
+
+PACKAGES=(
+    build-essential cmake ninja-build pkg-config
+    juce-modules-source
+    libgtest-dev libgmock-dev googletest libbenchmark-dev
+    libasound2-dev libfreetype-dev libfontconfig1-dev libcurl4-openssl-dev
+    libx11-dev libxcomposite-dev libxcursor-dev libxext-dev libxinerama-dev libxrandr-dev libxrender-dev
+    libgl-dev
+)
+
+install_dependencies() {
+    local missing=()
+    for p in "${PACKAGES[@]}"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing: ${missing[*]}"
+    local sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+}
+
+configure_and_build() {
+    cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release "$@"
+    cmake --build "$BUILD_DIR" --parallel "$JOBS"
+}
+
+vst3_bundle() { echo "$BUILD_DIR/VelmorSynth_artefacts/Release/VST3/VELMOR SYNTH Free.vst3"; }
+standalone_app() { echo "$BUILD_DIR/VelmorSynth_artefacts/Release/Standalone/VELMOR SYNTH Free"; }

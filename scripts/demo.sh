@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Installs, builds, renders the demo phrase through the real plug-in and tells
+# where the VST3 bundle and the Standalone app are.
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+install_dependencies
+configure_and_build -DVELMOR_BUILD_TESTS=OFF -DVELMOR_BUILD_BENCHMARKS=OFF
+
+OUT="${1:-$ROOT/velmor-demo.wav}"
+"$BUILD_DIR/tools/render/velmor-render" --out "$OUT"
+
+cat <<MSG
+
+Demo rendered:   $OUT
+VST3 bundle:     $(vst3_bundle)
+Standalone app:  $(standalone_app)
+
+Install the plug-in for your user:
+  mkdir -p ~/.vst3 && cp -r "$(vst3_bundle)" ~/.vst3/
+MSG

@@ -1,0 +1,71 @@
+#include "HostedPlugin.h"
+
+using namespace host_testing;
+
+namespace
+{
+void setNormalised(juce::AudioPluginInstance& plugin, const juce::String& id, float v)
+{
+    auto* p = findParameter(plugin, id);
+    ASSERT_NE(p, nullptr) << id;
+    p->setValueNotifyingHost(v);
+}
+
+float normalised(juce::AudioPluginInstance& plugin, const juce::String& id)
+{
+    auto* p = findParameter(plugin, id);
+    return p == nullptr ? -1.0f : p->getValue();
+}
+
+bool allFinite(const juce::AudioBuffer<float>& b)
+{
+    for (int c = 0; c < b.getNumChannels(); ++c)
+        for (int i = 0; i < b.getNumSamples(); ++i)
+            if (!std::isfinite(b.getSample(c, i)))
+                return false;
+    return true;
+}
+} // namespace
+
+TEST(HostedPlugin, stateRoundTripsIntoAnotherInstance)
+{
+    auto first = loadPlugin();
+    ASSERT_NE(first, nullptr);
+    setNormalised(*first, "cutoff", 0.25f);
+    setNormalised(*first, "filter_type", 1.0f);
+    setNormalised(*first, "volume", 0.8f);
+
+    juce::MemoryBlock state;
+    first->getStateInformation(state);
+    ASSERT_GT(state.getSize(), 8u);
+
+    auto second = loadPlugin();
+    ASSERT_NE(second, nullptr);
+    second->setStateInformation(state.getData(), static_cast<int>(state.getSize()));
+    EXPECT_NEAR(normalised(*second, "cutoff"), 0.25f, 1e-4f);
+    EXPECT_NEAR(normalised(*second, "filter_type"), 1.0f, 1e-6f);
+    EXPECT_NEAR(normalised(*second, "volume"), normalised(*first, "volume"), 1e-4f);
+}
+
+TEST(HostedPlugin, processedBlocksAreFinite)
+{
+    auto plugin = loadPlugin();
+    ASSERT_NE(plugin, nullptr);
+    plugin->prepareToPlay(48000.0, 512);
+    juce::AudioBuffer<float> buffer(2, 512);
+    juce::MidiBuffer midi;
+    for (int block = 0; block < 100; ++block)
+    {
+        midi.clear();
+        if (block == 0)
+            for (int note : {60, 64, 67})
+                midi.addEvent(juce::MidiMessage::noteOn(1, note, 0.8f), 0);
+        if (block == 60)
+            for (int note : {60, 64, 67})
+                midi.addEvent(juce::MidiMessage::noteOff(1, note), 10);
+        buffer.clear();
+        plugin->processBlock(buffer, midi);
+        ASSERT_TRUE(allFinite(buffer)) << "block " << block;
+    }
+    plugin->releaseResources();
+}
