@@ -7,3 +7,5 @@ void SynthEngine::render(juce::AudioBuffer<float>& buffer, juce::MidiBuffer&) no
     if (!buffer.hasBeenCleared())
         buffer.clear();
 }
+
+void SynthEngine::releaseAllVoices() noexcept {}

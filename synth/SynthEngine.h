@@ -10,6 +10,8 @@ class SynthEngine
 public:
     void prepare(double sampleRate, int maximumBlockSize);
     void render(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) noexcept;
+    // Lets every sounding voice fade out through its release.
+    void releaseAllVoices() noexcept;
 
     synth::VoiceParams& parameters() noexcept { return params; }
     const synth::VoiceParams& parameters() const noexcept { return params; }
