@@ -28,14 +28,20 @@ double sanitisedTempo(double bpm) noexcept
     return juce::jlimit(20.0, 400.0, bpm);
 }
 
+// Data bytes are masked to seven bits so a malformed byte cannot name note 200.
+int dataByte(juce::uint8 b) noexcept
+{
+    return b & 0x7f;
+}
+
 bool isNoteOn(const juce::uint8* d, int size) noexcept
 {
-    return size >= 3 && (d[0] & 0xf0) == 0x90 && d[2] > 0;
+    return size >= 3 && (d[0] & 0xf0) == 0x90 && dataByte(d[2]) > 0;
 }
 
 bool isNoteOff(const juce::uint8* d, int size) noexcept
 {
-    return size >= 3 && ((d[0] & 0xf0) == 0x80 || ((d[0] & 0xf0) == 0x90 && d[2] == 0));
+    return size >= 3 && ((d[0] & 0xf0) == 0x80 || ((d[0] & 0xf0) == 0x90 && dataByte(d[2]) == 0));
 }
 
 bool isAllOff(const juce::uint8* d, int size) noexcept
@@ -218,12 +224,12 @@ void Arpeggiator::handleEvent(const juce::MidiMessageMetadata& event, int sample
     const int size = event.numBytes;
     if (isNoteOn(d, size))
     {
-        noteOn(d[1], d[2] / 127.0f, sample);
+        noteOn(dataByte(d[1]), dataByte(d[2]) / 127.0f, sample);
         return;
     }
     if (isNoteOff(d, size))
     {
-        noteOff(d[1], sample);
+        noteOff(dataByte(d[1]), sample);
         return;
     }
     if (isAllOff(d, size))
