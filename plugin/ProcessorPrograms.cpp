@@ -61,8 +61,7 @@ void VelmorSynthAudioProcessor::publishPresetReference()
                               .withNonParameterStateChanged(true));
 }
 
-void VelmorSynthAudioProcessor::valueTreePropertyChanged(juce::ValueTree& tree,
-                                                         const juce::Identifier& property)
+void VelmorSynthAudioProcessor::valueTreePropertyChanged(juce::ValueTree& tree, const juce::Identifier& property)
 {
     if (tree == parameters.state && (property == velmor::presetProgramId || property == velmor::presetUserId))
         publishPresetReference();

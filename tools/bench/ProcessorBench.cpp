@@ -10,8 +10,8 @@ constexpr int blockSize = 512;
 // Reports the realtime factor: seconds of audio rendered per second of CPU.
 void reportRealtime(benchmark::State& state)
 {
-    state.counters["realtime_x"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * blockSize / sampleRate, benchmark::Counter::kIsRate);
+    state.counters["realtime_x"] = benchmark::Counter(static_cast<double>(state.iterations()) * blockSize / sampleRate,
+                                                      benchmark::Counter::kIsRate);
 }
 
 void BM_DefaultPatchOneNote(benchmark::State& state)
