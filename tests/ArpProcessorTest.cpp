@@ -132,3 +132,83 @@ TEST(ArpProcessor, playingWithTheArpeggiatorAllocatesNothing)
     }
     EXPECT_EQ(allocations, 0u);
 }
+
+namespace
+{
+// Short, dry pluck: every step starts from silence and has faded before the next.
+void setPluck(ArpProcessor& p)
+{
+    setParameter(*p.processor, "a_attack", 0.0f);
+    setParameter(*p.processor, "a_sustain", 100.0f);
+    setParameter(*p.processor, "a_release", 1.0f);
+}
+
+std::vector<float> renderLeft(ArpProcessor& p, std::int64_t length, bool playing)
+{
+    std::vector<float> left;
+    while (p.now + blockSize <= length)
+    {
+        p.block(120.0, playing);
+        const float* d = p.buffer.getReadPointer(0);
+        left.insert(left.end(), d, d + blockSize);
+    }
+    return left;
+}
+
+// Samples where the signal rises above the threshold after at least minGap quiet samples.
+std::vector<std::int64_t> audioOnsets(const std::vector<float>& x, float threshold, int minGap)
+{
+    std::vector<std::int64_t> onsets;
+    int quiet = minGap;
+    for (size_t i = 0; i < x.size(); ++i)
+    {
+        if (std::abs(x[i]) > threshold)
+        {
+            if (quiet >= minGap)
+                onsets.push_back(static_cast<std::int64_t>(i));
+            quiet = 0;
+        }
+        else
+        {
+            ++quiet;
+        }
+    }
+    return onsets;
+}
+} // namespace
+
+TEST(ArpProcessor, renderedStepsStartOnTheSixteenthGrid)
+{
+    ArpProcessor p;
+    setPluck(p);
+    p.setArp(0, 3, 1, 5.0f); // Up, 1/16, two octaves, 5 % gate
+    for (int note : {60, 64, 67})
+        p.midi.addEvent(juce::MidiMessage::noteOn(1, note, 0.8f), 0);
+    const auto left = renderLeft(p, 8 * 6000, true);
+
+    const auto onsets = audioOnsets(left, 1.0e-3f, 2000);
+    ASSERT_EQ(onsets.size(), 8u);
+    for (size_t k = 0; k < onsets.size(); ++k)
+    {
+        // The oscillator may start at a zero crossing, so allow a few samples.
+        EXPECT_GE(onsets[k], static_cast<std::int64_t>(k) * 6000) << k;
+        EXPECT_LE(onsets[k], static_cast<std::int64_t>(k) * 6000 + 8) << k;
+    }
+}
+
+TEST(ArpProcessor, switchingOnReleasesVoicesStartedWithoutIt)
+{
+    ArpProcessor p;
+    setPluck(p);
+    p.midi.addEvent(juce::MidiMessage::noteOn(1, 60, 0.8f), 0);
+    renderLeft(p, 10 * blockSize, false);
+    ASSERT_GT(p.buffer.getMagnitude(0, 0, blockSize), 0.01f);
+
+    // Its note-off would now be swallowed by the arpeggiator, so the voice
+    // must end when the arpeggiator comes on.
+    setParameter(*p.processor, "arp_on", 1.0f);
+    renderLeft(p, 20 * blockSize, false);
+    p.midi.addEvent(juce::MidiMessage::noteOff(1, 60), 0);
+    renderLeft(p, 22 * blockSize, false);
+    EXPECT_EQ(p.buffer.getMagnitude(0, 0, blockSize), 0.0f);
+}
