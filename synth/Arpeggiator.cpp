@@ -109,6 +109,7 @@ void Arpeggiator::process(juce::MidiBuffer& midi, int numSamples, const ArpSetti
     beatsPerSample = bpm / 60.0 / sampleRate;
     const double exactStep = stepBeats * 60.0 / bpm * sampleRate;
     stepSamples = std::max(exactStep, minStepSamples);
+    const double previousGridStep = gridStepBeats;
     // The grid must agree with the step clock, also when S was raised to the minimum.
     gridStepBeats = stepSamples > exactStep ? stepSamples * beatsPerSample : stepBeats;
     gate = std::isfinite(settings.gate) ? juce::jlimit(0.05f, 1.0f, settings.gate) : 0.05f;
@@ -116,8 +117,9 @@ void Arpeggiator::process(juce::MidiBuffer& midi, int numSamples, const ArpSetti
     const bool previouslySynced = synced();
     const double previousBeat = blockBeat;
     blockBeat = beatPosition >= 0.0 && std::isfinite(beatPosition) ? beatPosition : -1.0;
-    // A transport that stopped or jumped back invalidates the remembered grid point.
-    if (!synced() || !previouslySynced || blockBeat < previousBeat)
+    // A transport that stopped or jumped back, or a new step length, invalidates
+    // the remembered grid point.
+    if (!synced() || !previouslySynced || blockBeat < previousBeat || gridStepBeats != previousGridStep)
         lastGridIndex = noGridPoint;
 
     const bool reshape = settings.mode != lastSettings.mode || settings.octaves != lastSettings.octaves;
