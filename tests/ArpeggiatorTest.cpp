@@ -29,7 +29,11 @@ struct ArpRig
     }
     void release(int note, std::int64_t at) { send(juce::MidiMessage::noteOff(1, note), at); }
 
-    double beatAt(std::int64_t sample) const { return startBeat + sample * bpm / 60.0 / sampleRate; }
+    double beatAt(std::int64_t sample) const
+    {
+        const double beat = startBeat + sample * bpm / 60.0 / sampleRate;
+        return loopBeats > 0.0 ? std::fmod(beat, loopBeats) : beat;
+    }
 
     void block(int n)
     {
@@ -75,6 +79,7 @@ struct ArpRig
     double bpm = 120.0;
     bool transport = false;
     double startBeat = 0.0;
+    double loopBeats = 0.0; // host loops back to beat 0 after this many beats
     std::int64_t now = 0;
     std::vector<std::pair<std::int64_t, juce::MidiMessage>> pending;
     std::vector<MidiRecord> out;
@@ -280,6 +285,17 @@ TEST(Arpeggiator, syncedStepsLandOnTheHostGridAcrossBlocks)
             expected.push_back(firstSampleAtOrAfter(j * stepSamples));
         ASSERT_EQ(noteOnTimes(rig.out), expected);
     }
+}
+
+TEST(Arpeggiator, hostLoopOfOneStepPlaysItOnEveryPass)
+{
+    ArpRig rig;
+    rig.transport = true;
+    rig.settings.stepBeats = 1.0;
+    rig.loopBeats = 1.0; // 24000 samples, a whole number of blocks
+    rig.press(60, 0);
+    rig.runUntil(4 * 24000, 480);
+    EXPECT_EQ(noteOnTimes(rig.out), (std::vector<std::int64_t>{0, 24000, 48000, 72000}));
 }
 
 TEST(Arpeggiator, gateSetsTheNoteOffWithinTheStep)
