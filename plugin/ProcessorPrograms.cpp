@@ -39,6 +39,9 @@ void VelmorSynthAudioProcessor::setCurrentProgram(int index)
 
     if (isMessageThread())
     {
+        // Edits the tree has not caught up with yet belong to the step before, so
+        // undoing the program change returns to exactly what was playing.
+        parameters.copyState();
         undoManager.beginNewTransaction("Preset");
         auto tree = parameters.state;
         velmor::writePresetRef({index, {}}, tree, &undoManager);
@@ -148,7 +151,7 @@ void VelmorSynthAudioProcessor::setStateInformation(const void* data, int sizeIn
 
     if (auto params = root.getChildWithName(parameters.state.getType()).createCopy(); params.isValid())
     {
-        velmor::replaceNonFiniteValues(params, parameters);
+        velmor::prepareRestoredParams(params, parameters);
         parameters.replaceState(params);
         // A program chosen off the message thread before this restore would
         // otherwise write its reference over the restored one.

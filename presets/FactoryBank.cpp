@@ -31,7 +31,10 @@ const std::vector<FactoryPreset>& getFactoryPresets()
     return bank;
 }
 
-int getNumFactoryPresets() { return static_cast<int>(getFactoryPresets().size()); }
+int getNumFactoryPresets()
+{
+    return static_cast<int>(getFactoryPresets().size());
+}
 
 juce::String getFactoryPresetName(int index)
 {

@@ -40,4 +40,24 @@ void replaceNonFiniteValues(juce::ValueTree& params, juce::AudioProcessorValueTr
             child.setProperty(paramValueProperty, defaultPlainValue(*parameter), nullptr);
     }
 }
+
+void prepareRestoredParams(juce::ValueTree& params, juce::AudioProcessorValueTreeState& state)
+{
+    replaceNonFiniteValues(params, state);
+    for (auto* base : state.processor.getParameters())
+    {
+        auto* parameter = dynamic_cast<juce::RangedAudioParameter*>(base);
+        if (parameter == nullptr)
+            continue;
+        auto child = params.getChildWithProperty(paramIdProperty, parameter->getParameterID());
+        if (!child.isValid())
+        {
+            child = juce::ValueTree(paramType);
+            child.setProperty(paramIdProperty, parameter->getParameterID(), nullptr);
+            params.appendChild(child, nullptr);
+        }
+        if (!child.hasProperty(paramValueProperty))
+            child.setProperty(paramValueProperty, defaultPlainValue(*parameter), nullptr);
+    }
+}
 } // namespace velmor

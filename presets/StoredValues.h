@@ -20,4 +20,11 @@ float finiteOrDefault(const juce::var& stored, const juce::RangedAudioParameter&
 // Replaces every non-finite "value" of the "PARAM" children that name a
 // parameter of the state by that parameter's default, without undo.
 void replaceNonFiniteValues(juce::ValueTree& params, juce::AudioProcessorValueTreeState& state);
+
+// Makes a parameter tree read from outside fit to become the live state: no
+// non-finite values, and a "PARAM" with a "value" for every parameter (the
+// default where it had none). The framework only writes values that changed,
+// so without this an older block's gaps would be saved on as PARAMs without a
+// value, which a user preset then loads as 0 instead of the default.
+void prepareRestoredParams(juce::ValueTree& params, juce::AudioProcessorValueTreeState& state);
 } // namespace velmor

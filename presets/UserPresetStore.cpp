@@ -133,6 +133,9 @@ bool UserPresetStore::loadPreset(const juce::String& name, const juce::StringArr
     if (!stored.isValid())
         return false;
 
+    // Flushed before the transaction opens, so undo returns to exactly the values
+    // that were playing, also those the tree had not caught up with yet.
+    parameters.copyState();
     auto* undoManager = parameters.undoManager;
     if (undoManager != nullptr)
         undoManager->beginNewTransaction("Preset");
