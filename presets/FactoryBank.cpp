@@ -31,10 +31,7 @@ const std::vector<FactoryPreset>& getFactoryPresets()
     return bank;
 }
 
-int getNumFactoryPresets()
-{
-    return static_cast<int>(getFactoryPresets().size());
-}
+int getNumFactoryPresets() { return static_cast<int>(getFactoryPresets().size()); }
 
 juce::String getFactoryPresetName(int index)
 {
