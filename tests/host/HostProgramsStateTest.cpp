@@ -85,7 +85,16 @@ TEST(HostedPluginState, programChangeLoadsTheBankRecord)
     EXPECT_EQ(plugin->getCurrentProgram(), 1);
     EXPECT_EQ(plugin->getProgramName(1), "Simple Saw");
 
-    const auto state = HostState(save(*plugin)).velmor();
+    // Hosts may change programs from any thread; off the plug-in's message
+    // thread the preset reference follows once its message loop has run.
+    auto state = HostState(save(*plugin)).velmor();
+    for (int i = 0; i < 100 && state != nullptr &&
+                    state->getChildByName("PARAMS")->getIntAttribute("presetProgram") != 1;
+         ++i)
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
+        state = HostState(save(*plugin)).velmor();
+    }
     ASSERT_NE(state, nullptr);
     EXPECT_EQ(state->getIntAttribute("currentProgram"), 1);
     EXPECT_EQ(state->getChildByName("PARAMS")->getIntAttribute("presetProgram"), 1);
