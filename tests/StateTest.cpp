@@ -138,8 +138,8 @@ TEST_F(State, olderAndDamagedBlocksRestoreWithDefinedProgramAndSlots)
         {R"(<VelmorState currentProgram="500"><PARAMS/></VelmorState>)", -1, -1, "", 0, 8000.0f},
         {R"(<VelmorState currentProgram="-3"><PARAMS/></VelmorState>)", 0, 0, "", 0, 8000.0f},
         {R"(<VelmorState><PARAMS/></VelmorState>)", 0, 0, "", 0, 8000.0f},
-        {R"(<velmorSTATE currentProgram="0" abSlot="7"><PARAMS presetUser="Mine" presetProgram="-1"/></velmorSTATE>)",
-         0, -9, "Mine", 1, 8000.0f},
+        {R"(<velmorSTATE currentProgram="999" abSlot="7"><PARAMS presetUser="Mine" presetProgram="-1"/></velmorSTATE>)",
+         -1, -9, "Mine", 1, 8000.0f},
         {R"(<VelmorState currentProgram="0" abSlot="-4"><PARAMS presetUser="" presetProgram="500"/></VelmorState>)",
          0, 500, "", 0, 8000.0f},
         // Without PARAMS the values stay; program and A/B data are still read.
