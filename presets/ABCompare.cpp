@@ -168,10 +168,10 @@ void ABCompare::loadFrom(const juce::ValueTree& stateRoot)
 {
     activeSlot.store(juce::jlimit(0, 1, static_cast<int>(stateRoot.getProperty(abSlotProperty, 0))));
 
-    const auto inactive = stateRoot.getChildWithName(inactiveType);
-    // Without stored data both slots start equal.
-    auto snapshot =
-        inactive.isValid() && inactive.getNumChildren() > 0 ? inactive.getChild(0).createCopy() : capture();
+    // Without stored settings (or with something that is no parameter tree) both
+    // slots start equal.
+    const auto saved = stateRoot.getChildWithName(inactiveType).getChild(0);
+    auto snapshot = saved.hasType(parameters->state.getType()) ? saved.createCopy() : capture();
     replaceNonFiniteValues(snapshot, *parameters);
     if (!snapshot.hasProperty(presetProgramId))
         writePresetRef({PresetRef::none, {}}, snapshot, nullptr);

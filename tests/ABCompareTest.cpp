@@ -179,17 +179,36 @@ TEST_F(ABFixture, captureHoldsWhatIsHeardEvenBeforeTheTreeCaughtUp)
     EXPECT_FALSE(snapshot.getChildWithName("ABExtra").isValid());
 }
 
-TEST_F(ABFixture, restoredSnapshotWithoutReferenceLeavesNoPresetCurrent)
+TEST_F(ABFixture, restoredInactiveSlotIsUsedOnlyWhenItIsAParameterTree)
 {
-    restoreState(processor, blockFromXmlText(R"(<VelmorState currentProgram="0" abSlot="1"><PARAMS/>
-        <ABInactive><PARAMS><PARAM id="cutoff" value="700"/></PARAMS></ABInactive></VelmorState>)"));
-    EXPECT_EQ(ab().getActiveSlot(), 1);
-    processor.toggleAB();
-    EXPECT_EQ(ab().getActiveSlot(), 0);
-    EXPECT_NEAR(plainValue(processor, "cutoff"), 700.0f, 0.5f);
-    EXPECT_EQ(presetRef(processor).program, velmor::PresetRef::none);
-    EXPECT_EQ(presetRef(processor).userName, "");
-    EXPECT_EQ(processor.getCurrentProgram(), 0);
+    struct Case
+    {
+        const char* inactive;
+        float cutoff; // after switching to the other slot
+        int refProgram;
+    };
+    const Case cases[] = {
+        {R"(<ABInactive><PARAMS><PARAM id="cutoff" value="700"/></PARAMS></ABInactive>)", 700.0f,
+         velmor::PresetRef::none},
+        {R"(<ABInactive><PARAMS presetProgram="0"><PARAM id="cutoff" value="900"/></PARAMS><X/></ABInactive>)",
+         900.0f, 0},
+        {R"(<ABInactive><Other><PARAM id="cutoff" value="700"/></Other></ABInactive>)", 333.0f,
+         velmor::PresetRef::userPreset},
+        {R"(<ABInactive/>)", 333.0f, velmor::PresetRef::userPreset},
+        {"", 333.0f, velmor::PresetRef::userPreset},
+    };
+    for (const auto& c : cases)
+    {
+        restoreState(processor, blockFromXmlText(juce::String(R"(<VelmorState currentProgram="0" abSlot="1">
+            <PARAMS presetUser="Mine" presetProgram="-1"><PARAM id="cutoff" value="333"/></PARAMS>)") +
+                                                 c.inactive + "</VelmorState>"));
+        EXPECT_EQ(ab().getActiveSlot(), 1);
+        processor.toggleAB();
+        EXPECT_EQ(ab().getActiveSlot(), 0);
+        EXPECT_NEAR(plainValue(processor, "cutoff"), c.cutoff, 0.5f) << c.inactive;
+        EXPECT_EQ(presetRef(processor).program, c.refProgram) << c.inactive;
+        EXPECT_EQ(processor.getCurrentProgram(), 0);
+    }
 }
 
 TEST_F(ABFixture, extraStateAndExcludedIdsTravelWithSnapshots)
