@@ -77,13 +77,29 @@ bool UserPresetStore::saveToFile()
         return false;
     // writeTo writes a temporary sibling and renames it over the target, so a
     // crash mid-write leaves the previous file intact.
-    return xml->writeTo(file, juce::XmlElement::TextFormat());
+    if (!xml->writeTo(file, juce::XmlElement::TextFormat()))
+        return false;
+    unsavedChanges.clear();
+    return true;
 }
 
 void UserPresetStore::mergeFromDisk()
 {
-    if (auto fromFile = readFile())
-        tree = *fromFile;
+    auto fromFile = readFile();
+    if (!fromFile)
+        return;
+    tree = *fromFile;
+    // Changes whose write failed are still the user's: they go on top of what
+    // is on disk, so the next successful write stores them.
+    for (const auto& change : unsavedChanges)
+        apply(change);
+}
+
+void UserPresetStore::apply(const Change& change)
+{
+    removePresetsNamed(change.name);
+    if (change.preset.isValid())
+        tree.appendChild(change.preset.createCopy(), nullptr);
 }
 
 bool UserPresetStore::removePresetsNamed(const juce::String& name)
@@ -108,14 +124,16 @@ bool UserPresetStore::savePreset(const juce::String& name)
         return false;
 
     mergeFromDisk();
-    removePresetsNamed(trimmed);
 
     auto values = parameters.copyState();
     values.removeAllProperties(nullptr);
     juce::ValueTree preset(presetType);
     preset.setProperty(nameProperty, trimmed, nullptr);
     preset.appendChild(values, nullptr);
-    tree.appendChild(preset, nullptr);
+
+    const Change change{trimmed, preset};
+    apply(change);
+    unsavedChanges.push_back(change);
     return saveToFile();
 }
 
@@ -124,6 +142,7 @@ bool UserPresetStore::deletePreset(const juce::String& name)
     mergeFromDisk();
     if (!removePresetsNamed(name))
         return false;
+    unsavedChanges.push_back({name, {}});
     return saveToFile();
 }
 

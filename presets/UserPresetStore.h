@@ -3,6 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <optional>
+#include <vector>
 
 // The user's own presets, kept in one "UserPresets.xml" shared by every plug-in
 // instance on the machine. Message thread only.
@@ -31,10 +32,20 @@ private:
     std::optional<juce::ValueTree> readFile() const;
     bool isUnreadableFile() const;
     bool backUpUnreadableFile() const;
+    // A save (a preset to store under `name`) or a delete (no preset).
+    struct Change
+    {
+        juce::String name;
+        juce::ValueTree preset;
+    };
+
     // Picks up presets that other instances wrote since this one last read the file.
     void mergeFromDisk();
+    void apply(const Change& change);
     bool removePresetsNamed(const juce::String& name);
 
     juce::AudioProcessorValueTreeState& parameters;
     juce::ValueTree tree;
+    // Saves and deletes not yet written to the file, oldest first.
+    std::vector<Change> unsavedChanges;
 };

@@ -245,3 +245,23 @@ TEST_F(UserPresets, markUserPresetSetsTheReferenceWithoutUndoOrValues)
     EXPECT_NEAR(plainValue(*processor, "cutoff"), 300.0f, 0.5f);
     EXPECT_FALSE(processor->getUndoManager().canUndo());
 }
+
+TEST_F(UserPresets, aPresetWhoseWriteFailedIsStoredByTheNextWrite)
+{
+    ASSERT_TRUE(backupFile().createDirectory());
+    ASSERT_TRUE(backupFile().getChildFile("keep").replaceWithText("x"));
+    ASSERT_TRUE(presetFile().replaceWithText("<broken"));
+    reopen();
+    setParameter(*processor, "cutoff", 777.0f);
+    ASSERT_FALSE(store().savePreset("Unsaved"));
+
+    // Meanwhile another instance replaced the damaged file with its own list.
+    ASSERT_TRUE(presetFile().replaceWithText(
+        R"(<UserPresets><Preset name="Theirs"><PARAMS/></Preset><Preset name="Unsaved"><PARAMS/></Preset></UserPresets>)"));
+    ASSERT_TRUE(store().savePreset("Next"));
+    EXPECT_EQ(namesOnDisk(presetFile()), (juce::StringArray{"Theirs", "Unsaved", "Next"}));
+
+    setParameter(*processor, "cutoff", 100.0f);
+    ASSERT_TRUE(processor->loadUserPreset("Unsaved"));
+    EXPECT_NEAR(plainValue(*processor, "cutoff"), 777.0f, 0.5f);
+}
