@@ -12,13 +12,14 @@
 
 namespace testing_support
 {
-// A private, empty settings folder for the lifetime of a test.
+// A private, empty settings folder for the lifetime of a test. Its name is
+// unique because ctest runs tests as parallel processes sharing one temp folder.
 class ScopedSettingsFolder
 {
 public:
     ScopedSettingsFolder()
         : folder(juce::File::getSpecialLocation(juce::File::tempDirectory)
-                     .getNonexistentChildFile("velmor-settings", "", false))
+                     .getChildFile("velmor-settings-" + juce::Uuid().toString()))
     {
         folder.createDirectory();
         platform::setSettingsFolderOverride(folder);

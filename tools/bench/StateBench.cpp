@@ -13,7 +13,7 @@ struct PrivateSettings
 {
     PrivateSettings()
         : folder(juce::File::getSpecialLocation(juce::File::tempDirectory)
-                     .getNonexistentChildFile("velmor-bench-settings", "", false))
+                     .getChildFile("velmor-bench-settings-" + juce::Uuid().toString()))
     {
         platform::setSettingsFolderOverride(folder);
     }
