@@ -11,7 +11,9 @@ constexpr double stepBeatsForRate[] = {1.0, 1.0 / 2.0, 1.0 / 3.0, 1.0 / 4.0, 1.0
 VelmorSynthAudioProcessor::VelmorSynthAudioProcessor()
     : juce::AudioProcessor(
           BusesProperties().withOutput("Output", juce::AudioChannelSet::stereo(), true)),
-      parameters(*this, &undoManager, "PARAMS", velmor::createParameterLayout())
+      parameters(*this, &undoManager, "PARAMS", velmor::createParameterLayout()),
+      userPresets(parameters),
+      abCompare(parameters)
 {
     for (int i = 0; i < velmor::param::count; ++i)
     {
@@ -23,6 +25,8 @@ VelmorSynthAudioProcessor::VelmorSynthAudioProcessor()
     auto tree = parameters.state;
     velmor::writePresetRef({0, {}}, tree, nullptr);
     parameters.state.addListener(this);
+    abCompare.onChange = [this]
+    { updateHostDisplay(juce::AudioProcessorListener::ChangeDetails().withNonParameterStateChanged(true)); };
 }
 
 VelmorSynthAudioProcessor::~VelmorSynthAudioProcessor()

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "../presets/ABCompare.h"
 #include "../presets/FactoryBank.h"
+#include "../presets/UserPresetStore.h"
 #include "../synth/Arpeggiator.h"
 #include "../synth/SynthEngine.h"
 #include "../synth/VoiceParams.h"
@@ -56,9 +58,19 @@ public:
     juce::MidiKeyboardState& getKeyboardState() noexcept { return keyboardState; }
     const SynthEngine& getEngine() const noexcept { return engine; }
     const Arpeggiator& getArpeggiator() const noexcept { return arpeggiator; }
+    UserPresetStore& getUserPresets() noexcept { return userPresets; }
+    velmor::ABCompare& getABCompare() noexcept { return abCompare; }
     double getHostTempo() const noexcept { return hostTempo; }
     // Beat position handed to the arpeggiator in the last block; -1 when unknown.
     double getLastBeatPosition() const noexcept { return lastBeatPosition; }
+
+    // Loads a user preset (keep-set untouched) as one undo step "Preset" and makes
+    // it the current preset.
+    bool loadUserPreset(const juce::String& name);
+    // Makes a just-saved user preset current without reloading its values.
+    void markUserPreset(const juce::String& name);
+    // The undoable A/B switch, one undo step "A/B".
+    void toggleAB();
 
 private:
     void handleAsyncUpdate() override;
@@ -72,6 +84,8 @@ private:
     ArpSettings makeArpSettings() const noexcept;
     void readHostPosition() noexcept;
     void publishPresetReference();
+    // Only a bank index may become the program the host sees.
+    void takeProgramFromReference();
 
     juce::MidiKeyboardState keyboardState;
     juce::UndoManager undoManager;
@@ -82,7 +96,9 @@ private:
     std::atomic<int> pendingProgram{-1};
     SynthEngine engine;
     Arpeggiator arpeggiator;
+    UserPresetStore userPresets;
     std::atomic<int> currentProgram{0};
+    velmor::ABCompare abCompare;
     std::array<std::atomic<float>, 2> outputPeak{};
     std::array<std::atomic<float>*, velmor::param::count> rawValues{};
 

@@ -1,6 +1,8 @@
-// Programs, the preset reference and the saved state of the processor.
+// Programs, the preset reference, user preset loads, A/B switching and the
+// saved state of the processor.
 #include "PluginProcessor.h"
 
+#include "../presets/StoredValues.h"
 #include "PresetRef.h"
 
 namespace
@@ -13,17 +15,33 @@ bool isMessageThread()
     auto* mm = juce::MessageManager::getInstanceWithoutCreating();
     return mm != nullptr && mm->isThisTheMessageThread();
 }
+
+bool isBankIndex(int program)
+{
+    return program >= 0 && program < getNumFactoryPresets();
+}
+
+juce::StringArray keepSetIds()
+{
+    juce::StringArray ids;
+    for (const auto* id : velmor::param::keepSet)
+        ids.add(id);
+    return ids;
+}
 } // namespace
 
 void VelmorSynthAudioProcessor::setCurrentProgram(int index)
 {
-    if (index < 0 || index >= getNumFactoryPresets())
+    if (!isBankIndex(index))
         return;
     currentProgram.exchange(index);
     const auto& preset = getFactoryPresets()[static_cast<size_t>(index)];
 
     if (isMessageThread())
     {
+        // Edits the tree has not caught up with yet belong to the step before, so
+        // undoing the program change returns to exactly what was playing.
+        parameters.copyState();
         undoManager.beginNewTransaction("Preset");
         auto tree = parameters.state;
         velmor::writePresetRef({index, {}}, tree, &undoManager);
@@ -35,6 +53,9 @@ void VelmorSynthAudioProcessor::setCurrentProgram(int index)
         return;
     }
 
+    // Off the message thread the tree must not be touched: the values go in now
+    // through the parameters' thread-safe setters, the reference follows on the
+    // message thread. Nothing is recorded for undo.
     applyFactoryPreset(parameters, preset);
     pendingProgram.exchange(index);
     triggerAsyncUpdate();
@@ -50,18 +71,25 @@ void VelmorSynthAudioProcessor::handleAsyncUpdate()
     }
 }
 
+void VelmorSynthAudioProcessor::takeProgramFromReference()
+{
+    // A damaged state or snapshot may name a program outside the bank; the host
+    // must never be told of one.
+    if (const auto ref = velmor::readPresetRef(parameters.state); isBankIndex(ref.program))
+        currentProgram.exchange(ref.program);
+}
+
 void VelmorSynthAudioProcessor::publishPresetReference()
 {
-    const auto ref = velmor::readPresetRef(parameters.state);
-    if (ref.program >= 0)
-        currentProgram.exchange(ref.program);
+    takeProgramFromReference();
     if (!restoringState.load())
         updateHostDisplay(juce::AudioProcessorListener::ChangeDetails()
                               .withProgramChanged(true)
                               .withNonParameterStateChanged(true));
 }
 
-void VelmorSynthAudioProcessor::valueTreePropertyChanged(juce::ValueTree& tree, const juce::Identifier& property)
+void VelmorSynthAudioProcessor::valueTreePropertyChanged(juce::ValueTree& tree,
+                                                         const juce::Identifier& property)
 {
     if (tree == parameters.state && (property == velmor::presetProgramId || property == velmor::presetUserId))
         publishPresetReference();
@@ -73,11 +101,41 @@ void VelmorSynthAudioProcessor::valueTreeRedirected(juce::ValueTree& tree)
         publishPresetReference();
 }
 
+bool VelmorSynthAudioProcessor::loadUserPreset(const juce::String& name)
+{
+    if (!userPresets.loadPreset(name, keepSetIds()))
+        return false;
+    // Joins the store's "Preset" transaction, so undo restores the reference too.
+    auto tree = parameters.state;
+    velmor::writePresetRef({velmor::PresetRef::userPreset, name}, tree, &undoManager);
+    return true;
+}
+
+void VelmorSynthAudioProcessor::markUserPreset(const juce::String& name)
+{
+    auto tree = parameters.state;
+    velmor::writePresetRef({velmor::PresetRef::userPreset, name}, tree, nullptr);
+}
+
+void VelmorSynthAudioProcessor::toggleAB()
+{
+    if (auto* um = parameters.undoManager)
+    {
+        um->beginNewTransaction("A/B");
+        // The undo manager takes ownership and runs the action at once.
+        um->perform(std::make_unique<velmor::ABCompare::ToggleAction>(abCompare).release());
+        return;
+    }
+    abCompare.toggle();
+}
+
 void VelmorSynthAudioProcessor::getStateInformation(juce::MemoryBlock& destData)
 {
     juce::ValueTree root(velmorStateType);
     root.setProperty(currentProgramId, currentProgram.load(), nullptr);
     root.appendChild(parameters.copyState(), nullptr);
+    // Taken after the parameter state's lock is released: the two locks are never held together.
+    abCompare.saveTo(root);
     if (const auto xml = root.createXml())
         copyXmlToBinary(*xml, destData);
 }
@@ -91,9 +149,14 @@ void VelmorSynthAudioProcessor::setStateInformation(const void* data, int sizeIn
     const bool previousRestoring = restoringState.exchange(true);
     const auto root = juce::ValueTree::fromXml(*xml);
 
-    const auto params = root.getChildWithName(parameters.state.getType());
-    if (params.isValid())
+    if (auto params = root.getChildWithName(parameters.state.getType()).createCopy(); params.isValid())
+    {
+        velmor::prepareRestoredParams(params, parameters);
         parameters.replaceState(params);
+        // A program chosen off the message thread before this restore would
+        // otherwise write its reference over the restored one.
+        pendingProgram.exchange(-1);
+    }
 
     const int stored = root.getProperty(currentProgramId, 0);
     currentProgram.exchange(juce::jlimit(0, getNumFactoryPresets() - 1, stored));
@@ -104,8 +167,8 @@ void VelmorSynthAudioProcessor::setStateInformation(const void* data, int sizeIn
         velmor::writePresetRef({currentProgram.load(), {}}, tree, nullptr);
     }
 
-    if (const auto ref = velmor::readPresetRef(parameters.state); ref.program >= 0)
-        currentProgram.exchange(ref.program);
+    abCompare.loadFrom(root);
+    takeProgramFromReference();
 
     restoringState.store(previousRestoring);
 }

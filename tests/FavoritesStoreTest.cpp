@@ -1,0 +1,107 @@
+#include "StateTestSupport.h"
+
+#include "presets/FavoritesStore.h"
+
+using namespace testing_support;
+
+namespace
+{
+juce::StringArray namesOnDisk(const juce::File& file)
+{
+    juce::StringArray names;
+    if (const auto xml = juce::parseXML(file))
+        for (const auto* child : xml->getChildIterator())
+            names.add(child->getStringAttribute("name"));
+    return names;
+}
+} // namespace
+
+TEST(Favorites, defaultFileLivesInTheSettingsFolder)
+{
+    const ScopedSettingsFolder settings;
+    FavoritesStore store;
+    EXPECT_EQ(store.getFile(), settings.file("Favorites.xml"));
+    EXPECT_TRUE(store.getNames().isEmpty());
+    EXPECT_FALSE(store.getFile().exists());
+    EXPECT_TRUE(store.toggleFavorite("Simple Saw"));
+    EXPECT_EQ(namesOnDisk(settings.file("Favorites.xml")), juce::StringArray{"Simple Saw"});
+}
+
+TEST(Favorites, fileContentsLoadAsAListWithoutDuplicates)
+{
+    const ScopedSettingsFolder settings;
+    struct Case
+    {
+        const char* content;
+        juce::StringArray names;
+    };
+    const Case cases[] = {
+        {R"(<Favorites><Preset name="A"/><Preset name="B"/></Favorites>)", {"A", "B"}},
+        {R"(<Favorites><Preset name="A"/><Preset name="B"/><Preset name="A"/></Favorites>)", {"A", "B"}},
+        {R"(<Favorites><Preset name="a"/><Preset name="A"/></Favorites>)", {"a", "A"}},
+        {R"(<Favorites><Preset/><Preset name=""/><Preset name="X"/></Favorites>)", {"", "X"}},
+        {R"(<Anything><PRESET name="Up"/><Other name="No"/><preset name="Low"/></Anything>)", {"Up", "Low"}},
+        {R"(<Favorites><Preset name="A"/>)", {}},
+        {"garbage", {}},
+        {"", {}},
+    };
+    for (const auto& c : cases)
+    {
+        const auto file = settings.file("Favorites.xml");
+        ASSERT_TRUE(file.replaceWithText(c.content));
+        const FavoritesStore store;
+        EXPECT_EQ(store.getNames(), c.names) << c.content;
+        for (const auto& name : c.names)
+            EXPECT_TRUE(store.isFavorite(name)) << name;
+        EXPECT_FALSE(store.isFavorite("Not There"));
+    }
+}
+
+TEST(Favorites, togglingKeepsUnknownNamesAndWritesEachNameOnce)
+{
+    const ScopedSettingsFolder settings;
+    const auto file = settings.file("Favorites.xml");
+    ASSERT_TRUE(file.replaceWithText(
+        R"(<Favorites><Preset name="Gone From Bank"/><Preset name="A"/><Preset name="A"/></Favorites>)"));
+    FavoritesStore store(file.getFullPathName());
+
+    EXPECT_TRUE(store.toggleFavorite("B"));
+    EXPECT_EQ(namesOnDisk(file), (juce::StringArray{"Gone From Bank", "A", "B"}));
+    EXPECT_TRUE(store.isFavorite("B"));
+
+    EXPECT_TRUE(store.toggleFavorite("B"));
+    EXPECT_EQ(namesOnDisk(file), (juce::StringArray{"Gone From Bank", "A"}));
+    EXPECT_FALSE(store.isFavorite("B"));
+
+    EXPECT_TRUE(store.toggleFavorite("A"));
+    EXPECT_EQ(namesOnDisk(file), juce::StringArray{"Gone From Bank"});
+
+    const auto text = file.loadFileAsString();
+    EXPECT_TRUE(text.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"));
+    EXPECT_TRUE(text.contains("\r\n<Favorites>\r\n  <Preset name=\"Gone From Bank\"/>\r\n"));
+}
+
+TEST(Favorites, togglesOfTwoOpenEditorsAreBothKept)
+{
+    const ScopedSettingsFolder settings;
+    FavoritesStore first;
+    FavoritesStore second;
+    first.toggleFavorite("A");
+    second.toggleFavorite("B");
+    first.toggleFavorite("C");
+    EXPECT_EQ(namesOnDisk(settings.file("Favorites.xml")), (juce::StringArray{"A", "B", "C"}));
+    second.reload();
+    EXPECT_EQ(second.getNames(), (juce::StringArray{"A", "B", "C"}));
+}
+
+TEST(Favorites, failedWriteKeepsTheChangeInMemory)
+{
+    const ScopedSettingsFolder settings;
+    const auto file = settings.file("Favorites.xml");
+    ASSERT_TRUE(file.createDirectory()); // a folder where the file should be
+    ASSERT_TRUE(file.getChildFile("x").replaceWithText("x"));
+    FavoritesStore store;
+    EXPECT_FALSE(store.save());
+    EXPECT_FALSE(store.toggleFavorite("A"));
+    EXPECT_TRUE(store.isFavorite("A"));
+}
