@@ -1,8 +1,8 @@
 #include "Platform.h"
 
 #if JUCE_WINDOWS
-#include <windows.h>
 #include <shlobj.h>
+#include <windows.h>
 #else
 #include <dlfcn.h>
 #include <time.h>
@@ -47,7 +47,10 @@ void setSettingsFolderOverride(const juce::File& folder)
     overrideFolder = folder;
 }
 
-void clearSettingsFolderOverride() { setSettingsFolderOverride(juce::File()); }
+void clearSettingsFolderOverride()
+{
+    setSettingsFolderOverride(juce::File());
+}
 
 juce::String environmentVariable(const juce::String& name)
 {

@@ -7,7 +7,10 @@ namespace velmor
 namespace
 {
 // Nearest integer, halves to even (the default floating-point rounding mode).
-int roundedEven(float v) { return static_cast<int>(std::nearbyint(v)); }
+int roundedEven(float v)
+{
+    return static_cast<int>(std::nearbyint(v));
+}
 
 juce::String fixed(float v, int decimals)
 {
@@ -18,7 +21,10 @@ juce::String fixed(float v, int decimals)
     return juce::String(r, decimals);
 }
 
-juce::String sign(float v) { return v > 0.0f ? "+" : ""; }
+juce::String sign(float v)
+{
+    return v > 0.0f ? "+" : "";
+}
 } // namespace
 
 juce::String formatParamValue(ParamTextStyle style, float value)

@@ -72,18 +72,21 @@ enum Index : int
 };
 
 inline constexpr std::array<const char*, count> ids{
-    "osc1_wave",     "osc1_semi",    "osc1_fine",    "osc1_level",     "osc2_wave",     "osc2_semi",
-    "osc2_fine",     "osc2_level",   "pulse_width",  "sub_level",      "noise_level",   "filter_type",
-    "cutoff",        "resonance",    "filter_env",   "key_track",      "vel_cutoff",    "f_attack",
-    "f_decay",       "f_sustain",    "f_release",    "a_attack",       "a_decay",       "a_sustain",
-    "a_release",     "vel_amp",      "amp_gain",     "lfo_wave",       "lfo_rate",      "lfo_pitch",
-    "lfo_cutoff",    "play_mode",    "glide",        "wheel_vibrato",  "easy_bright",   "easy_attack",
-    "easy_length",   "octave",       "pitch_env",    "pitch_env_time", "bend_range",    "volume",
-    "unison",        "unison_detune", "unison_width", "chorus_mix",    "chorus_rate",   "chorus_depth",
-    "delay_mix",     "delay_time",   "delay_feedback", "reverb_mix",   "reverb_size",   "easy_space",
-    "arp_on",        "arp_mode",     "arp_rate",     "arp_octaves",    "arp_gate"};
+    "osc1_wave",   "osc1_semi",     "osc1_fine",      "osc1_level",     "osc2_wave",   "osc2_semi",
+    "osc2_fine",   "osc2_level",    "pulse_width",    "sub_level",      "noise_level", "filter_type",
+    "cutoff",      "resonance",     "filter_env",     "key_track",      "vel_cutoff",  "f_attack",
+    "f_decay",     "f_sustain",     "f_release",      "a_attack",       "a_decay",     "a_sustain",
+    "a_release",   "vel_amp",       "amp_gain",       "lfo_wave",       "lfo_rate",    "lfo_pitch",
+    "lfo_cutoff",  "play_mode",     "glide",          "wheel_vibrato",  "easy_bright", "easy_attack",
+    "easy_length", "octave",        "pitch_env",      "pitch_env_time", "bend_range",  "volume",
+    "unison",      "unison_detune", "unison_width",   "chorus_mix",     "chorus_rate", "chorus_depth",
+    "delay_mix",   "delay_time",    "delay_feedback", "reverb_mix",     "reverb_size", "easy_space",
+    "arp_on",      "arp_mode",      "arp_rate",       "arp_octaves",    "arp_gate"};
 
-inline constexpr const char* id(Index i) noexcept { return ids[static_cast<std::size_t>(i)]; }
+inline constexpr const char* id(Index i) noexcept
+{
+    return ids[static_cast<std::size_t>(i)];
+}
 
 // "volume", "bend_range" and "octave" belong to the player, not to a sound:
 // loading a factory or user preset never changes them.

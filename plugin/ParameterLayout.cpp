@@ -116,12 +116,14 @@ const std::vector<ParamSpec>& parameterSpecs()
 
 float skewForCentre(float start, float end, float centre)
 {
-    return static_cast<float>(std::log(0.5) / std::log((static_cast<double>(centre) - start) / (end - start)));
+    return static_cast<float>(std::log(0.5) /
+                              std::log((static_cast<double>(centre) - start) / (end - start)));
 }
 
 juce::NormalisableRange<float> rangeFor(const ParamSpec& spec)
 {
-    const float skew = spec.skewCentre > 0.0f ? skewForCentre(spec.start, spec.end, spec.skewCentre) : spec.skew;
+    const float skew =
+        spec.skewCentre > 0.0f ? skewForCentre(spec.start, spec.end, spec.skewCentre) : spec.skew;
     return {spec.start, spec.end, spec.interval, skew, false};
 }
 
@@ -143,11 +145,11 @@ juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout()
         case ParamKind::continuous:
         {
             const auto style = spec.style;
-            auto attributes = juce::AudioParameterFloatAttributes()
-                                  .withStringFromValueFunction([style](float v, int)
-                                                               { return formatParamValue(style, v); })
-                                  .withValueFromStringFunction([style](const juce::String& text)
-                                                               { return parseParamText(style, text); });
+            auto attributes =
+                juce::AudioParameterFloatAttributes()
+                    .withStringFromValueFunction([style](float v, int) { return formatParamValue(style, v); })
+                    .withValueFromStringFunction([style](const juce::String& text)
+                                                 { return parseParamText(style, text); });
             layout.add(std::make_unique<juce::AudioParameterFloat>(pid, spec.name, rangeFor(spec),
                                                                    spec.defaultValue, attributes));
             break;

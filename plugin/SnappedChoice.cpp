@@ -28,14 +28,11 @@ juce::NormalisableRange<float> makeIndexRange(int numChoices, int defaultIndex)
 
 SnappedChoice::SnappedChoice(const juce::ParameterID& parameterId, const juce::String& parameterName,
                              const juce::StringArray& choiceTexts, int defaultIdx, Attributes attributes)
-    : juce::RangedAudioParameter(parameterId, parameterName),
-      choices(choiceTexts),
+    : juce::RangedAudioParameter(parameterId, parameterName), choices(choiceTexts),
       defaultIndex(juce::jlimit(0, juce::jmax(0, choiceTexts.size() - 1), defaultIdx)),
-      range(makeIndexRange(choiceTexts.size(), defaultIndex)),
-      currentValue(static_cast<float>(defaultIndex)),
+      range(makeIndexRange(choiceTexts.size(), defaultIndex)), currentValue(static_cast<float>(defaultIndex)),
       defaultValue(range.convertTo0to1(static_cast<float>(defaultIndex))),
-      indexToText(std::move(attributes.indexToText)),
-      textToIndex(std::move(attributes.textToIndex))
+      indexToText(std::move(attributes.indexToText)), textToIndex(std::move(attributes.textToIndex))
 {
 }
 
@@ -52,15 +49,30 @@ int SnappedChoice::indexFor(float normalisedValue) const noexcept
     return juce::jlimit(0, juce::jmax(0, choices.size() - 1), static_cast<int>(std::nearbyint(snapped)));
 }
 
-float SnappedChoice::getValue() const { return range.convertTo0to1(currentValue.load()); }
+float SnappedChoice::getValue() const
+{
+    return range.convertTo0to1(currentValue.load());
+}
 
-void SnappedChoice::setValue(float newValue) { currentValue = static_cast<float>(indexFor(newValue)); }
+void SnappedChoice::setValue(float newValue)
+{
+    currentValue = static_cast<float>(indexFor(newValue));
+}
 
-float SnappedChoice::getDefaultValue() const { return defaultValue; }
+float SnappedChoice::getDefaultValue() const
+{
+    return defaultValue;
+}
 
-int SnappedChoice::getNumSteps() const { return choices.size(); }
+int SnappedChoice::getNumSteps() const
+{
+    return choices.size();
+}
 
-bool SnappedChoice::isDiscrete() const { return true; }
+bool SnappedChoice::isDiscrete() const
+{
+    return true;
+}
 
 juce::String SnappedChoice::getText(float normalisedValue, int maximumLength) const
 {
@@ -77,7 +89,13 @@ float SnappedChoice::getValueForText(const juce::String& text) const
     return range.convertTo0to1(static_cast<float>(index));
 }
 
-juce::StringArray SnappedChoice::getAllValueStrings() const { return choices; }
+juce::StringArray SnappedChoice::getAllValueStrings() const
+{
+    return choices;
+}
 
-const juce::NormalisableRange<float>& SnappedChoice::getNormalisableRange() const { return range; }
+const juce::NormalisableRange<float>& SnappedChoice::getNormalisableRange() const
+{
+    return range;
+}
 } // namespace velmor

@@ -46,16 +46,16 @@ TEST(HostedPlugin, acceptsMonoAndStereoOutputOnly)
 TEST(HostedPlugin, everyParameterByIdInOrder)
 {
     const juce::StringArray expected{
-        "osc1_wave",     "osc1_semi",     "osc1_fine",     "osc1_level",     "osc2_wave",    "osc2_semi",
-        "osc2_fine",     "osc2_level",    "pulse_width",   "sub_level",      "noise_level",  "filter_type",
-        "cutoff",        "resonance",     "filter_env",    "key_track",      "vel_cutoff",   "f_attack",
-        "f_decay",       "f_sustain",     "f_release",     "a_attack",       "a_decay",      "a_sustain",
-        "a_release",     "vel_amp",       "amp_gain",      "lfo_wave",       "lfo_rate",     "lfo_pitch",
-        "lfo_cutoff",    "play_mode",     "glide",         "wheel_vibrato",  "easy_bright",  "easy_attack",
-        "easy_length",   "octave",        "pitch_env",     "pitch_env_time", "bend_range",   "volume",
-        "unison",        "unison_detune", "unison_width",  "chorus_mix",     "chorus_rate",  "chorus_depth",
-        "delay_mix",     "delay_time",    "delay_feedback", "reverb_mix",    "reverb_size",  "easy_space",
-        "arp_on",        "arp_mode",      "arp_rate",      "arp_octaves",    "arp_gate"};
+        "osc1_wave",   "osc1_semi",     "osc1_fine",      "osc1_level",     "osc2_wave",   "osc2_semi",
+        "osc2_fine",   "osc2_level",    "pulse_width",    "sub_level",      "noise_level", "filter_type",
+        "cutoff",      "resonance",     "filter_env",     "key_track",      "vel_cutoff",  "f_attack",
+        "f_decay",     "f_sustain",     "f_release",      "a_attack",       "a_decay",     "a_sustain",
+        "a_release",   "vel_amp",       "amp_gain",       "lfo_wave",       "lfo_rate",    "lfo_pitch",
+        "lfo_cutoff",  "play_mode",     "glide",          "wheel_vibrato",  "easy_bright", "easy_attack",
+        "easy_length", "octave",        "pitch_env",      "pitch_env_time", "bend_range",  "volume",
+        "unison",      "unison_detune", "unison_width",   "chorus_mix",     "chorus_rate", "chorus_depth",
+        "delay_mix",   "delay_time",    "delay_feedback", "reverb_mix",     "reverb_size", "easy_space",
+        "arp_on",      "arp_mode",      "arp_rate",       "arp_octaves",    "arp_gate"};
     auto plugin = loadPlugin();
     ASSERT_NE(plugin, nullptr);
     juce::StringArray ids;
@@ -66,8 +66,7 @@ TEST(HostedPlugin, everyParameterByIdInOrder)
     // the wrapper may add a bypass or program parameter of its own at the end.
     ASSERT_GE(ids.size(), expected.size());
     for (int i = 0; i < expected.size(); ++i)
-        EXPECT_EQ(ids[i], hostParameterId(expected[i]))
-            << expected[i] << " at index " << i;
+        EXPECT_EQ(ids[i], hostParameterId(expected[i])) << expected[i] << " at index " << i;
 
     auto* cutoff = findParameter(*plugin, "cutoff");
     ASSERT_NE(cutoff, nullptr);
