@@ -10,11 +10,11 @@ void addBrass(Bank& bank)
     bank.push_back({"Synth Brass", "Brass", {{"amp_gain", -1}, {"osc2_fine", 8}, {"osc2_level", 70}, {"cutoff", 900},
         {"resonance", 15}, {"filter_env", 30}, {"vel_cutoff", 12}, {"f_attack", 60}, {"f_decay", 500},
         {"f_sustain", 40}, {"f_release", 200}, {"a_attack", 30}, {"a_release", 250}, {"chorus_mix", 20}}});
-    bank.push_back({"Brass Stab", "Brass", {{"amp_gain", -2}, {"unison", 2}, {"unison_detune", 15}, {"osc2_fine", 10},
+    bank.push_back({"Brass Stab", "Brass", {{"amp_gain", -1.5f}, {"unison", 2}, {"unison_detune", 15}, {"osc2_fine", 10},
         {"osc2_level", 70}, {"cutoff", 800}, {"resonance", 15}, {"filter_env", 36}, {"vel_cutoff", 15},
         {"f_attack", 10}, {"f_decay", 250}, {"f_sustain", 20}, {"a_attack", 5}, {"a_decay", 400},
         {"a_sustain", 40}, {"a_release", 120}, {"reverb_mix", 15}}});
-    bank.push_back({"Soft Horns", "Brass", {{"amp_gain", 2}, {"osc2_wave", 2}, {"osc2_fine", 0}, {"osc2_level", 50},
+    bank.push_back({"Soft Horns", "Brass", {{"amp_gain", -1}, {"osc2_wave", 2}, {"osc2_fine", 0}, {"osc2_level", 50},
         {"filter_type", 1}, {"cutoff", 700}, {"resonance", 5}, {"filter_env", 18}, {"vel_cutoff", 10},
         {"f_attack", 120}, {"f_decay", 600}, {"f_sustain", 50}, {"a_attack", 90}, {"a_release", 350},
         {"vel_amp", 50}, {"reverb_mix", 20}}});
@@ -25,7 +25,7 @@ void addBrass(Bank& bank)
     bank.push_back({"Jump Brass", "Brass", {{"amp_gain", -2}, {"osc2_fine", 6}, {"osc2_level", 70}, {"cutoff", 1500},
         {"resonance", 15}, {"filter_env", 24}, {"vel_cutoff", 10}, {"f_attack", 5}, {"f_decay", 300},
         {"f_sustain", 50}, {"a_attack", 5}, {"a_release", 200}, {"chorus_mix", 25}}});
-    bank.push_back({"Trumpet Lead", "Brass", {{"amp_gain", -1}, {"osc2_wave", 1}, {"osc2_fine", 0}, {"osc2_level", 30},
+    bank.push_back({"Trumpet Lead", "Brass", {{"amp_gain", 2}, {"osc2_wave", 1}, {"osc2_semi", 12}, {"osc2_fine", 0}, {"osc2_level", 30},
         {"cutoff", 1300}, {"resonance", 15}, {"filter_env", 24}, {"vel_cutoff", 14}, {"f_attack", 40},
         {"f_decay", 300}, {"f_sustain", 55}, {"a_attack", 25}, {"a_release", 150}, {"lfo_rate", 5.5f},
         {"lfo_pitch", 7}, {"play_mode", 2}, {"glide", 40}, {"reverb_mix", 15}}});

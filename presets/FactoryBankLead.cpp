@@ -19,14 +19,14 @@ void addLead(Bank& bank)
     bank.push_back({"Mono Saw Lead", "Lead", {{"amp_gain", -1}, {"osc2_fine", 10}, {"osc2_level", 60}, {"cutoff", 3000},
         {"resonance", 25}, {"filter_env", 15}, {"f_decay", 350}, {"f_sustain", 40}, {"a_release", 150},
         {"play_mode", 1}, {"glide", 60}}});
-    bank.push_back({"Soft Sine Lead", "Lead", {{"amp_gain", 3}, {"osc1_wave", 3}, {"osc2_wave", 2}, {"osc2_semi", 12},
+    bank.push_back({"Soft Sine Lead", "Lead", {{"amp_gain", 0}, {"osc1_wave", 3}, {"osc2_wave", 2}, {"osc2_semi", 12},
         {"osc2_fine", 0}, {"osc2_level", 20}, {"cutoff", 5000}, {"resonance", 0}, {"a_attack", 20},
         {"a_release", 300}, {"lfo_rate", 5}, {"lfo_pitch", 12}, {"play_mode", 2}, {"glide", 70},
         {"reverb_mix", 20}}});
     bank.push_back({"Whistle", "Lead", {{"osc1_wave", 3}, {"noise_level", 4}, {"filter_type", 3}, {"cutoff", 262},
         {"resonance", 50}, {"key_track", 100}, {"a_attack", 60}, {"a_release", 250}, {"vel_amp", 40},
         {"lfo_rate", 6}, {"lfo_pitch", 10}, {"play_mode", 2}, {"glide", 60}}});
-    bank.push_back({"Hoover", "Lead", {{"amp_gain", -4}, {"unison", 4}, {"unison_detune", 45}, {"unison_width", 90},
+    bank.push_back({"Hoover", "Lead", {{"amp_gain", -2}, {"unison", 4}, {"unison_detune", 45}, {"unison_width", 90},
         {"osc2_semi", -12}, {"osc2_fine", 0}, {"osc2_level", 70}, {"cutoff", 3500}, {"resonance", 10},
         {"a_release", 250}, {"lfo_rate", 5}, {"lfo_pitch", 15}, {"play_mode", 2}, {"glide", 150},
         {"chorus_mix", 30}}});
@@ -44,7 +44,7 @@ void addLead(Bank& bank)
     bank.push_back({"Chip Lead", "Lead", {{"amp_gain", -5}, {"osc1_wave", 1}, {"pulse_width", 25}, {"cutoff", 12000},
         {"resonance", 0}, {"key_track", 0}, {"a_attack", 0}, {"a_release", 60}, {"vel_amp", 0},
         {"lfo_wave", 1}, {"lfo_rate", 7}, {"lfo_pitch", 20}, {"play_mode", 1}, {"glide", 30}}});
-    bank.push_back({"Flute Lead", "Lead", {{"amp_gain", 3}, {"osc1_wave", 2}, {"noise_level", 6}, {"filter_type", 1},
+    bank.push_back({"Flute Lead", "Lead", {{"amp_gain", 1.5f}, {"osc1_wave", 2}, {"noise_level", 6}, {"filter_type", 1},
         {"cutoff", 2500}, {"resonance", 10}, {"key_track", 80}, {"a_attack", 60}, {"a_release", 200},
         {"vel_amp", 50}, {"lfo_rate", 5}, {"lfo_pitch", 8}, {"play_mode", 2}, {"glide", 40},
         {"reverb_mix", 20}}});
@@ -54,13 +54,13 @@ void addLead(Bank& bank)
     bank.push_back({"Screamer", "Lead", {{"amp_gain", -5}, {"osc1_wave", 1}, {"osc2_fine", 15}, {"osc2_level", 80},
         {"cutoff", 2500}, {"resonance", 70}, {"filter_env", 20}, {"f_decay", 500}, {"f_sustain", 60},
         {"a_release", 200}, {"lfo_rate", 6}, {"lfo_pitch", 10}, {"play_mode", 1}, {"glide", 50}}});
-    bank.push_back({"Soft Square Lead", "Lead", {{"amp_gain", -1}, {"osc1_wave", 1}, {"filter_type", 1},
+    bank.push_back({"Soft Square Lead", "Lead", {{"amp_gain", -3}, {"osc1_wave", 1}, {"filter_type", 1},
         {"cutoff", 1800}, {"resonance", 5}, {"a_attack", 15}, {"a_release", 250}, {"vel_amp", 50},
         {"lfo_rate", 5}, {"lfo_pitch", 6}, {"play_mode", 2}, {"glide", 60}}});
     bank.push_back({"Retro Poly Lead", "Lead", {{"amp_gain", -3}, {"osc1_wave", 1}, {"pulse_width", 35},
         {"osc2_fine", 10}, {"osc2_level", 60}, {"cutoff", 2800}, {"resonance", 20}, {"filter_env", 18},
         {"f_decay", 400}, {"f_sustain", 40}, {"a_release", 300}, {"chorus_mix", 30}}});
-    bank.push_back({"Theremin", "Lead", {{"amp_gain", 3}, {"osc1_wave", 3}, {"osc2_wave", 2}, {"osc2_fine", 0},
+    bank.push_back({"Theremin", "Lead", {{"amp_gain", -1}, {"osc1_wave", 3}, {"osc2_wave", 2}, {"osc2_fine", 0},
         {"osc2_level", 15}, {"cutoff", 3000}, {"resonance", 0}, {"a_attack", 80}, {"a_release", 400},
         {"vel_amp", 20}, {"lfo_rate", 5.5f}, {"lfo_pitch", 25}, {"play_mode", 2}, {"glide", 250},
         {"reverb_mix", 25}}});

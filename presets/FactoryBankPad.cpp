@@ -12,7 +12,7 @@ void addPadAndStrings(Bank& bank)
         {"osc2_level", 60}, {"cutoff", 1500}, {"resonance", 15}, {"filter_env", 12}, {"f_attack", 1500},
         {"f_decay", 2000}, {"f_sustain", 60}, {"f_release", 1500}, {"a_attack", 800}, {"a_release", 1500},
         {"lfo_rate", 0.3f}, {"lfo_cutoff", 6}}});
-    bank.push_back({"Glass Pad", "Pad", {{"amp_gain", 2}, {"osc1_wave", 2}, {"osc2_wave", 3}, {"osc2_semi", 12},
+    bank.push_back({"Glass Pad", "Pad", {{"amp_gain", -1}, {"osc1_wave", 2}, {"osc2_wave", 3}, {"osc2_semi", 12},
         {"osc2_fine", 0}, {"osc2_level", 50}, {"unison", 1}, {"unison_detune", 8}, {"cutoff", 7000},
         {"resonance", 25}, {"a_attack", 500}, {"a_release", 2000}, {"chorus_mix", 30}, {"reverb_mix", 45},
         {"reverb_size", 75}}});
@@ -57,7 +57,7 @@ void addPadAndStrings(Bank& bank)
         {"osc1_wave", 2}, {"osc2_semi", 12}, {"osc2_fine", 0}, {"osc2_level", 40}, {"cutoff", 4000},
         {"resonance", 15}, {"a_attack", 1000}, {"a_release", 3500}, {"delay_mix", 30}, {"delay_time", 6},
         {"delay_feedback", 55}, {"reverb_mix", 60}, {"reverb_size", 95}}});
-    bank.push_back({"Dream Pad", "Pad", {{"amp_gain", 2}, {"unison", 2}, {"unison_detune", 12}, {"osc1_wave", 2},
+    bank.push_back({"Dream Pad", "Pad", {{"amp_gain", 0}, {"unison", 2}, {"unison_detune", 12}, {"osc1_wave", 2},
         {"osc2_wave", 3}, {"osc2_semi", 12}, {"osc2_fine", 0}, {"osc2_level", 40}, {"cutoff", 3500},
         {"resonance", 10}, {"a_attack", 800}, {"a_release", 2500}, {"lfo_rate", 4.5f}, {"lfo_pitch", 5},
         {"chorus_mix", 50}, {"delay_mix", 20}, {"delay_time", 5}, {"delay_feedback", 40}, {"reverb_mix", 50},
@@ -78,12 +78,12 @@ void addPadAndStrings(Bank& bank)
     bank.push_back({"Synth Strings", "Strings", {{"amp_gain", -1}, {"unison", 2}, {"unison_detune", 14},
         {"osc2_fine", 8}, {"osc2_level", 60}, {"filter_type", 1}, {"cutoff", 3500}, {"resonance", 5},
         {"a_attack", 250}, {"a_release", 900}, {"vel_amp", 30}, {"chorus_mix", 40}, {"reverb_mix", 20}}});
-    bank.push_back({"Ensemble Strings", "Strings", {{"amp_gain", -4}, {"unison", 4}, {"unison_detune", 16},
+    bank.push_back({"Ensemble Strings", "Strings", {{"amp_gain", -2.5f}, {"unison", 4}, {"unison_detune", 16},
         {"unison_width", 90}, {"osc2_semi", 12}, {"osc2_fine", 0}, {"osc2_level", 50}, {"filter_type", 1},
         {"cutoff", 4500}, {"resonance", 5}, {"a_attack", 180}, {"a_release", 1100}, {"lfo_rate", 5},
         {"lfo_pitch", 3}, {"chorus_mix", 50}, {"reverb_mix", 30}}});
     // One and a half seconds to full level: the slow bow.
-    bank.push_back({"Slow Strings", "Strings", {{"amp_gain", -1}, {"unison", 2}, {"unison_detune", 12},
+    bank.push_back({"Slow Strings", "Strings", {{"amp_gain", 0}, {"unison", 2}, {"unison_detune", 12},
         {"osc2_fine", 7}, {"osc2_level", 60}, {"filter_type", 1}, {"cutoff", 3000}, {"resonance", 5},
         {"a_attack", 1500}, {"a_release", 2000}, {"vel_amp", 20}, {"chorus_mix", 35}, {"reverb_mix", 35}}});
     bank.push_back({"Pizzicato", "Strings", {{"amp_gain", 1}, {"osc2_fine", 6}, {"osc2_level", 40}, {"cutoff", 2500},
@@ -93,7 +93,7 @@ void addPadAndStrings(Bank& bank)
         {"osc2_fine", 5}, {"osc2_level", 50}, {"filter_type", 1}, {"cutoff", 2800}, {"resonance", 0},
         {"key_track", 70}, {"vel_cutoff", 8}, {"a_attack", 200}, {"a_release", 700}, {"vel_amp", 40},
         {"lfo_rate", 5.5f}, {"lfo_pitch", 5}, {"reverb_mix", 25}}});
-    bank.push_back({"Cinematic Strings", "Strings", {{"amp_gain", -4}, {"unison", 4}, {"unison_detune", 20},
+    bank.push_back({"Cinematic Strings", "Strings", {{"amp_gain", -1.5f}, {"unison", 4}, {"unison_detune", 20},
         {"unison_width", 100}, {"osc2_semi", -12}, {"osc2_fine", 0}, {"osc2_level", 60}, {"cutoff", 2500},
         {"resonance", 10}, {"filter_env", 12}, {"f_attack", 1200}, {"f_decay", 2000}, {"f_sustain", 50},
         {"f_release", 2000}, {"a_attack", 700}, {"a_release", 2500}, {"reverb_mix", 50}, {"reverb_size", 85}}});
@@ -101,7 +101,7 @@ void addPadAndStrings(Bank& bank)
         {"osc2_level", 60}, {"filter_type", 1}, {"cutoff", 4000}, {"resonance", 0}, {"a_attack", 150},
         {"a_release", 800}, {"vel_amp", 20}, {"chorus_mix", 90}, {"chorus_rate", 0.8f}, {"chorus_depth", 90},
         {"reverb_mix", 20}}});
-    bank.push_back({"Bright Strings", "Strings", {{"amp_gain", -4}, {"unison", 3}, {"unison_detune", 15},
+    bank.push_back({"Bright Strings", "Strings", {{"amp_gain", -2.5f}, {"unison", 3}, {"unison_detune", 15},
         {"osc2_semi", 12}, {"osc2_fine", 0}, {"osc2_level", 50}, {"filter_type", 1}, {"cutoff", 8000},
         {"resonance", 5}, {"a_attack", 120}, {"a_release", 800}, {"chorus_mix", 40}, {"reverb_mix", 20}}});
     bank.push_back({"Staccato Strings", "Strings", {{"amp_gain", 0}, {"unison", 2}, {"unison_detune", 12},

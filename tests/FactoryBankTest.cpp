@@ -108,6 +108,12 @@ TEST(FactoryBank, namesAndCategoriesInProgramOrder)
     EXPECT_EQ(index, 140);
     EXPECT_EQ(getFactoryPresetCategories(), expectedCategories);
 
+    // The host's program list is the bank.
+    VelmorSynthAudioProcessor processor;
+    EXPECT_EQ(processor.getNumPrograms(), 140);
+    for (const int program : {0, 57, 139})
+        EXPECT_EQ(processor.getProgramName(program), getFactoryPresetName(program));
+
     for (const int outside : {-1, 140, 100000})
     {
         EXPECT_TRUE(getFactoryPresetName(outside).isEmpty());
