@@ -5,7 +5,7 @@
 struct ArpSettings
 {
     bool enabled = false;
-    int mode = 0;           // 0 Up, 1 Down, 2 Up/Down, 3 Random, 4 As played
+    int mode = 0;            // 0 Up, 1 Down, 2 Up/Down, 3 Random, 4 As played
     double stepBeats = 0.25; // step length in quarter-note beats
     int octaves = 1;
     float gate = 0.6f; // fraction of a step

@@ -1,9 +1,125 @@
 #include "SynthEngine.h"
 
-void SynthEngine::prepare(double newSampleRate, int) { sampleRate = newSampleRate; }
+#include "SoftClip.h"
+#include "Voice.h"
 
-void SynthEngine::render(juce::AudioBuffer<float>& buffer, juce::MidiBuffer&) noexcept
+#include <cmath>
+
+SynthEngine::SynthEngine() : voiceAllocator(*this)
+{
+    voiceAllocator.addSound(new synth::Sound());
+}
+
+float SynthEngine::gainFor(float volumeDb) noexcept
+{
+    return volumeDb > -100.0f ? std::pow(10.0f, volumeDb / 20.0f) : 0.0f;
+}
+
+void SynthEngine::prepare(double newSampleRate, int maximumBlockSize)
+{
+    sampleRate = newSampleRate > 0.0 ? newSampleRate : 48000.0;
+    {
+        const juce::ScopedLock sl(voiceAllocator.voiceLock());
+        voiceAllocator.clearVoices();
+        for (int i = 0; i < numVoices; ++i)
+            voiceAllocator.addVoice(new synth::Voice(*this));
+    }
+    voiceAllocator.setCurrentPlaybackSampleRate(sampleRate);
+    voiceAllocator.setNoteStealingEnabled(true);
+    voiceAllocator.setMinimumRenderingSubdivisionSize(32, false);
+    lastPlayMode = params.playMode;
+    lfo.prepare(sampleRate, maximumBlockSize);
+    chorus.prepare(sampleRate);
+    delay.prepare(sampleRate);
+    reverb.prepare(sampleRate, maximumBlockSize);
+    outputGain.reset(static_cast<int>(std::floor(0.02 * sampleRate)));
+    outputGain.setCurrentAndTargetValue(gainFor(params.volume));
+}
+
+void SynthEngine::releaseAllVoices() noexcept
+{
+    voiceAllocator.allNotesOff(0, true);
+}
+
+void SynthEngine::render(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) noexcept
 {
     if (!buffer.hasBeenCleared())
         buffer.clear();
+    const int n = buffer.getNumSamples();
+    const int channels = buffer.getNumChannels();
+
+    // The wheel holds one value per block: the last controller 1 of the block wins.
+    for (const auto meta : midi)
+    {
+        const auto msg = meta.getMessage();
+        if (msg.isController() && msg.getControllerNumber() == 1)
+            modWheel = static_cast<float>(msg.getControllerValue()) / 127.0f;
+    }
+
+    if (params.playMode != lastPlayMode)
+    {
+        voiceAllocator.allNotesOff(0, true);
+        lastPlayMode = params.playMode;
+    }
+
+    lfo.render(n, params.lfoWave, params.lfoRate);
+    voiceAllocator.renderNextBlock(buffer, midi, 0, n);
+    if (n <= 0 || channels <= 0)
+    {
+        publishDisplay();
+        return;
+    }
+
+    chorus.process(buffer, params.chorusMix, params.chorusRate, params.chorusDepth);
+    const double tempo = std::isfinite(params.tempo) ? juce::jlimit(20.0, 400.0, params.tempo) : 120.0;
+    delay.process(buffer, params.delayMix, params.delayTime * 60.0 / tempo, params.delayFeedback);
+    reverb.process(buffer, params.reverbMix, params.reverbSize);
+
+    outputGain.setTargetValue(gainFor(params.volume));
+    float* const* out = buffer.getArrayOfWritePointers();
+    for (int i = 0; i < n; ++i)
+    {
+        const float g = outputGain.getNextValue();
+        for (int c = 0; c < channels; ++c)
+            out[c][i] = synth::softClip(out[c][i] * g);
+    }
+    publishDisplay();
+}
+
+const synth::Voice* SynthEngine::voice(int index) const noexcept
+{
+    return static_cast<const synth::Voice*>(voiceAllocator.getVoice(index));
+}
+
+void SynthEngine::publishDisplay() noexcept
+{
+    constexpr auto order = EngineDisplayState::order;
+    int active = 0;
+    const synth::Voice* newest = nullptr;
+    for (int i = 0; i < voiceAllocator.getNumVoices(); ++i)
+    {
+        const auto* v = voice(i);
+        if (v == nullptr || !v->isVoiceActive())
+            continue;
+        ++active;
+        if (newest == nullptr || v->getNoteSerial() > newest->getNoteSerial())
+            newest = v;
+    }
+    display.activeVoices.store(active, order);
+    if (newest == nullptr)
+    {
+        display.cutoff.store(0.0f, order);
+        display.ampStage.store(0, order);
+        display.filterStage.store(0, order);
+        display.ampLevel.store(0.0f, order);
+        display.filterLevel.store(0.0f, order);
+        return;
+    }
+    display.cutoff.store(newest->getCurrentCutoff(), order);
+    display.ampStage.store(newest->ampEnvelope().getStage(), order);
+    display.filterStage.store(newest->filterEnvelope().getStage(), order);
+    display.ampLevel.store(newest->ampEnvelope().getLevel(), order);
+    display.filterLevel.store(newest->filterEnvelope().getLevel(), order);
+    display.ampReleaseStart.store(newest->ampEnvelope().getReleaseStartLevel(), order);
+    display.filterReleaseStart.store(newest->filterEnvelope().getReleaseStartLevel(), order);
 }

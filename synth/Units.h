@@ -12,8 +12,14 @@ namespace synth::units
 constexpr float percentFactor = 0.01f;
 constexpr float millisecondsFactor = 0.001f;
 
-inline float fromPercent(float percent) noexcept { return percent * percentFactor; }
-inline float fromMilliseconds(float ms) noexcept { return ms * millisecondsFactor; }
+inline float fromPercent(float percent) noexcept
+{
+    return percent * percentFactor;
+}
+inline float fromMilliseconds(float ms) noexcept
+{
+    return ms * millisecondsFactor;
+}
 
 // Easy macro amounts are fractions -1..1 (the knob's percent times 0.01).
 struct MacroAmounts
@@ -23,7 +29,10 @@ struct MacroAmounts
     float length = 0.0f;
     float space = 0.0f;
 
-    bool allZero() const noexcept { return bright == 0.0f && attack == 0.0f && length == 0.0f && space == 0.0f; }
+    bool allZero() const noexcept
+    {
+        return bright == 0.0f && attack == 0.0f && length == 0.0f && space == 0.0f;
+    }
 };
 
 inline float brightCutoff(float cutoffHz, float bright) noexcept
@@ -47,7 +56,8 @@ inline float decayTime(float seconds, float sustain, float length) noexcept
 
 inline float releaseTime(float seconds, float length) noexcept
 {
-    return length >= 0.0f ? seconds * std::exp2(2.0f * length) + 1.5f * length : seconds * std::exp2(3.0f * length);
+    return length >= 0.0f ? seconds * std::exp2(2.0f * length) + 1.5f * length
+                          : seconds * std::exp2(3.0f * length);
 }
 
 // Space moves a send towards full by `reach` of the remaining way, or scales it
@@ -57,10 +67,22 @@ inline float spaceSend(float x, float space, float reach) noexcept
     return space >= 0.0f ? x + (1.0f - x) * space * reach : x * (1.0f + space);
 }
 
-inline float spaceReverb(float x, float space) noexcept { return spaceSend(x, space, 0.5f); }
-inline float spaceChorus(float x, float space) noexcept { return spaceSend(x, space, 0.4f); }
-inline float spaceDelay(float x, float space) noexcept { return space >= 0.0f ? x : x * (1.0f + space); }
-inline float spaceWidth(float x, float space) noexcept { return spaceSend(x, space, 1.0f); }
+inline float spaceReverb(float x, float space) noexcept
+{
+    return spaceSend(x, space, 0.5f);
+}
+inline float spaceChorus(float x, float space) noexcept
+{
+    return spaceSend(x, space, 0.4f);
+}
+inline float spaceDelay(float x, float space) noexcept
+{
+    return space >= 0.0f ? x : x * (1.0f + space);
+}
+inline float spaceWidth(float x, float space) noexcept
+{
+    return spaceSend(x, space, 1.0f);
+}
 } // namespace synth::units
 
 #include "VoiceParams.h"

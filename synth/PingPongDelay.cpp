@@ -1,0 +1,101 @@
+#include "PingPongDelay.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+float clamp01(float x) noexcept
+{
+    return x >= 0.0f ? (x <= 1.0f ? x : 1.0f) : 0.0f;
+}
+constexpr double twoPi = 6.283185307179586;
+} // namespace
+
+void PingPongDelay::prepare(double newSampleRate)
+{
+    sampleRate = newSampleRate;
+    length = static_cast<int>(std::ceil(4.0 * sampleRate)) + 4;
+    left.assign(static_cast<size_t>(length), 0.0f);
+    right.assign(static_cast<size_t>(length), 0.0f);
+    writePos = 0;
+    smoothedDelay = -1.0f;
+    lpL = lpR = hpL = hpR = prevLpL = prevLpR = 0.0f;
+    active = false;
+    mixValue.reset(static_cast<int>(std::floor(0.03 * sampleRate)));
+    mixValue.setCurrentAndTargetValue(0.0f);
+}
+
+void PingPongDelay::process(juce::AudioBuffer<float>& buffer, float mix, double seconds,
+                            float feedback) noexcept
+{
+    const int n = buffer.getNumSamples();
+    const int channels = buffer.getNumChannels();
+    if (channels < 1 || length <= 4)
+        return;
+
+    mixValue.setTargetValue(clamp01(mix));
+    if (!mixValue.isSmoothing() && mixValue.getTargetValue() <= 0.0001f)
+    {
+        active = false;
+        return;
+    }
+    if (!active)
+    {
+        // Old echoes must not come back when the delay is faded in again.
+        std::fill(left.begin(), left.end(), 0.0f);
+        std::fill(right.begin(), right.end(), 0.0f);
+        lpL = lpR = hpL = hpR = prevLpL = prevLpR = 0.0f;
+        active = true;
+    }
+
+    double target = sampleRate * seconds;
+    target = target >= 1.0 ? std::min(target, static_cast<double>(length - 4)) : 1.0;
+    if (smoothedDelay < 0.0f)
+        smoothedDelay = static_cast<float>(target);
+
+    const float fb = feedback >= 0.0f ? std::min(feedback, 0.95f) : 0.0f;
+    const float a = static_cast<float>(1.0 - std::exp(-twoPi * 6000.0 / sampleRate));
+    const float h = static_cast<float>(std::exp(-twoPi * 150.0 / sampleRate));
+    const float s = static_cast<float>(1.0 - std::exp(-1.0 / (0.05 * sampleRate))); // 50 ms delay glide
+    const float d = static_cast<float>(target);
+
+    float* outL = buffer.getWritePointer(0);
+    float* outR = channels > 1 ? buffer.getWritePointer(1) : nullptr;
+
+    for (int i = 0; i < n; ++i)
+    {
+        smoothedDelay += (d - smoothedDelay) * s;
+        const float m = mixValue.getNextValue();
+
+        double pos = writePos - static_cast<double>(smoothedDelay);
+        while (pos < 0.0)
+            pos += length;
+        const int i0 = static_cast<int>(pos);
+        const int i1 = i0 + 1 < length ? i0 + 1 : 0;
+        const float frac = static_cast<float>(pos - i0);
+        const float tapL = left[static_cast<size_t>(i0)] +
+                           (left[static_cast<size_t>(i1)] - left[static_cast<size_t>(i0)]) * frac;
+        const float tapR = right[static_cast<size_t>(i0)] +
+                           (right[static_cast<size_t>(i1)] - right[static_cast<size_t>(i0)]) * frac;
+
+        const float inL = outL[i];
+        const float inR = outR != nullptr ? outR[i] : inL;
+
+        lpR += (fb * tapL - lpR) * a;
+        hpR = h * (hpR + lpR - prevLpR);
+        prevLpR = lpR;
+        lpL += ((inL + inR) * 0.5f + fb * tapR - lpL) * a;
+        hpL = h * (hpL + lpL - prevLpL);
+        prevLpL = lpL;
+
+        left[static_cast<size_t>(writePos)] = hpL;
+        right[static_cast<size_t>(writePos)] = hpR;
+
+        outL[i] += m * tapL;
+        if (outR != nullptr)
+            outR[i] += m * tapR;
+        if (++writePos >= length)
+            writePos = 0;
+    }
+}

@@ -1,0 +1,88 @@
+#include "ReverbStage.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+float clamp01(float x) noexcept
+{
+    return x >= 0.0f ? (x <= 1.0f ? x : 1.0f) : 0.0f;
+}
+} // namespace
+
+void ReverbStage::prepare(double newSampleRate, int maximumBlockSize)
+{
+    sampleRate = newSampleRate;
+    reverb.setSampleRate(sampleRate);
+    scratch.setSize(2, std::max(1, maximumBlockSize));
+    scratch.clear();
+    mixValue.reset(static_cast<int>(std::floor(0.03 * sampleRate)));
+    mixValue.setCurrentAndTargetValue(0.0f);
+    active = false;
+}
+
+void ReverbStage::process(juce::AudioBuffer<float>& buffer, float mix, float size) noexcept
+{
+    const int n = buffer.getNumSamples();
+    const int channels = buffer.getNumChannels();
+    if (channels < 1 || n <= 0)
+        return;
+
+    mixValue.setTargetValue(clamp01(mix));
+    if (!mixValue.isSmoothing() && mixValue.getTargetValue() <= 0.0001f)
+    {
+        active = false;
+        return;
+    }
+    if (!active)
+    {
+        reverb.reset();
+        hpOutL = hpOutR = hpInL = hpInR = 0.0f;
+        active = true;
+    }
+
+    juce::Reverb::Parameters rp;
+    rp.roomSize = clamp01(size) * 0.65f + 0.3f;
+    rp.damping = 0.45f;
+    rp.wetLevel = 1.0f;
+    rp.dryLevel = 0.0f;
+    rp.width = 1.0f;
+    rp.freezeMode = 0.0f;
+    reverb.setParameters(rp);
+
+    // Grows only for a block longer than announced.
+    if (scratch.getNumSamples() < n)
+        scratch.setSize(2, n, false, false, true);
+
+    const float h = static_cast<float>(std::exp(-2.0 * 3.14159265358979323846 * 200.0 / sampleRate));
+    const float* inL = buffer.getReadPointer(0);
+    const float* inR = channels > 1 ? buffer.getReadPointer(1) : inL;
+    float* wl = scratch.getWritePointer(0);
+    float* wr = scratch.getWritePointer(1);
+    for (int i = 0; i < n; ++i)
+    {
+        hpOutL = h * (hpOutL + inL[i] - hpInL);
+        hpInL = inL[i];
+        hpOutR = h * (hpOutR + inR[i] - hpInR);
+        hpInR = inR[i];
+        wl[i] = hpOutL;
+        wr[i] = hpOutR;
+    }
+    reverb.processStereo(wl, wr, n);
+
+    float* outL = buffer.getWritePointer(0);
+    if (channels > 1)
+    {
+        float* outR = buffer.getWritePointer(1);
+        for (int i = 0; i < n; ++i)
+        {
+            const float m = mixValue.getNextValue() * 0.4f;
+            outL[i] += wl[i] * m;
+            outR[i] += wr[i] * m;
+        }
+    }
+    else
+        for (int i = 0; i < n; ++i)
+            outL[i] += (wl[i] + wr[i]) * 0.5f * 0.4f * mixValue.getNextValue();
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+// The framework's reverb fed with a 200 Hz high-passed copy of the signal and
+// added to it at 0.4 x mix.
+class ReverbStage
+{
+public:
+    void prepare(double sampleRate, int maximumBlockSize);
+    void process(juce::AudioBuffer<float>& buffer, float mix, float size) noexcept;
+
+    bool isActive() const noexcept { return active; }
+
+private:
+    double sampleRate = 48000.0;
+    juce::Reverb reverb;
+    juce::AudioBuffer<float> scratch;
+    float hpOutL = 0.0f, hpOutR = 0.0f;
+    float hpInL = 0.0f, hpInR = 0.0f;
+    bool active = false;
+    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> mixValue;
+};

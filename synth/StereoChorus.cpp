@@ -1,0 +1,92 @@
+#include "StereoChorus.h"
+
+#include <cmath>
+
+namespace
+{
+float clamp01(float x) noexcept
+{
+    return x >= 0.0f ? (x <= 1.0f ? x : 1.0f) : 0.0f;
+}
+
+float readInterpolated(const std::vector<float>& line, double position) noexcept
+{
+    const int length = static_cast<int>(line.size());
+    const int i0 = static_cast<int>(position);
+    const float frac = static_cast<float>(position - i0);
+    const int i1 = i0 + 1 < length ? i0 + 1 : 0;
+    return line[static_cast<size_t>(i0)] +
+           (line[static_cast<size_t>(i1)] - line[static_cast<size_t>(i0)]) * frac;
+}
+} // namespace
+
+void StereoChorus::prepare(double newSampleRate)
+{
+    sampleRate = newSampleRate;
+    const auto length = static_cast<size_t>(std::ceil(0.03 * sampleRate)) + 4;
+    left.assign(length, 0.0f);
+    right.assign(length, 0.0f);
+    writePos = 0;
+    phase = 0.0;
+    mixValue.reset(static_cast<int>(std::floor(0.03 * sampleRate)));
+    mixValue.setCurrentAndTargetValue(0.0f);
+}
+
+void StereoChorus::process(juce::AudioBuffer<float>& buffer, float mix, float rateHz, float depth) noexcept
+{
+    const int n = buffer.getNumSamples();
+    const int channels = buffer.getNumChannels();
+    if (channels < 1 || left.empty())
+        return;
+    const int length = static_cast<int>(left.size());
+    float* l = buffer.getWritePointer(0);
+    float* r = channels > 1 ? buffer.getWritePointer(1) : nullptr;
+
+    mixValue.setTargetValue(clamp01(mix));
+    if (!mixValue.isSmoothing() && mixValue.getTargetValue() <= 0.0001f)
+    {
+        // Keep feeding the lines so that a later fade-in starts from real signal.
+        for (int i = 0; i < n; ++i)
+        {
+            left[static_cast<size_t>(writePos)] = l[i];
+            right[static_cast<size_t>(writePos)] = r != nullptr ? r[i] : l[i];
+            if (++writePos >= length)
+                writePos = 0;
+        }
+        return;
+    }
+
+    const double rate = rateHz >= 0.01f ? std::min(rateHz, 10.0f) : 0.01f;
+    const double inc = rate / sampleRate;
+    const double depthMs = clamp01(depth) * 4.0;
+    constexpr double twoPi = 6.283185307179586;
+    const double msToSamples = 0.001 * sampleRate;
+
+    for (int i = 0; i < n; ++i)
+    {
+        const float m = mixValue.getNextValue();
+        const float inL = l[i];
+        const float inR = r != nullptr ? r[i] : inL;
+        left[static_cast<size_t>(writePos)] = inL;
+        right[static_cast<size_t>(writePos)] = inR;
+        const float wet = m * 0.5f;
+        const float dry = 1.0f - wet;
+
+        double posL = writePos - (std::sin(twoPi * phase) * depthMs + 9.0) * msToSamples;
+        while (posL < 0.0)
+            posL += length;
+        l[i] = readInterpolated(left, posL) * wet + inL * dry;
+        if (r != nullptr)
+        {
+            double posR = writePos - (std::sin(twoPi * (phase + 0.25)) * depthMs + 9.0) * msToSamples;
+            while (posR < 0.0)
+                posR += length;
+            r[i] = readInterpolated(right, posR) * wet + inR * dry;
+        }
+        if (++writePos >= length)
+            writePos = 0;
+        phase += inc;
+        if (phase >= 1.0)
+            phase -= 1.0;
+    }
+}

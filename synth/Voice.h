@@ -1,0 +1,104 @@
+#pragma once
+
+#include "VoiceEnvelope.h"
+#include "VoiceFilter.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <cstdint>
+
+class SynthEngine;
+
+namespace synth
+{
+// One note: two unison oscillator banks, sub, noise, filter, two envelopes,
+// glide, pitch envelope, bend and vibrato. Pitch-dependent values (phase
+// increments, filter coefficients) are recomputed every 16 samples.
+class Voice : public juce::SynthesiserVoice
+{
+public:
+    static constexpr int maxUnison = 8;
+    static constexpr int controlInterval = 16;
+    // Keeps every oscillator below the Nyquist frequency, so one subtraction
+    // always wraps the phase.
+    static constexpr double maxIncrement = 0.499;
+
+    explicit Voice(SynthEngine& owner) noexcept;
+
+    bool canPlaySound(juce::SynthesiserSound*) override { return true; }
+    void startNote(int midiNoteNumber, float velocity, juce::SynthesiserSound*,
+                   int currentPitchWheelPosition) override;
+    void stopNote(float velocity, bool allowTailOff) override;
+    void pitchWheelMoved(int newPitchWheelValue) override;
+    void controllerMoved(int, int) override {}
+    void renderNextBlock(juce::AudioBuffer<float>& outputBuffer, int startSample, int numSamples) override;
+    using juce::SynthesiserVoice::renderNextBlock;
+
+    void changeNote(int midiNoteNumber, float velocity, bool retrigger, bool glide) noexcept;
+    void releaseEnvelopes() noexcept;
+
+    std::uint32_t getNoteSerial() const noexcept { return noteSerial; }
+    float getCurrentCutoff() const noexcept { return currentCutoff; }
+    const VoiceEnvelope& ampEnvelope() const noexcept { return ampEnv; }
+    const VoiceEnvelope& filterEnvelope() const noexcept { return filterEnv; }
+    const VoiceFilter& filter() const noexcept { return voiceFilter; }
+    double getCurrentPitch() const noexcept { return currentPitch; }
+    double getPitchEnvelopeLevel() const noexcept { return pitchEnvLevel; }
+    float getBend() const noexcept { return bend; }
+    int getFadeSamples() const noexcept { return fadeSamples; }
+    int getFadeLength() const noexcept { return fadeLength; }
+    double getOsc1Phase(int unisonIndex) const noexcept { return phase1[unisonIndex]; }
+    double getOsc1Increment(int unisonIndex) const noexcept { return inc1[unisonIndex]; }
+    float getUnisonGain(int unisonIndex, int channel) const noexcept
+    {
+        return static_cast<float>(channel == 0 ? gainL[unisonIndex] : gainR[unisonIndex]);
+    }
+    float getUnisonDetune(int unisonIndex) const noexcept { return detune[unisonIndex]; }
+
+private:
+    void loadEnvelopes() noexcept;
+    void controlTick(int sampleIndex) noexcept;
+    void prepareRender() noexcept;
+    // Renders up to one control interval; returns false when the voice ended.
+    bool renderChunk(juce::AudioBuffer<float>& buffer, int start, int len) noexcept;
+
+    std::uint32_t noteSerial = 0;
+    float currentCutoff = 1000.0f;
+    SynthEngine& engine;
+    int note = 60;
+    double currentPitch = 60.0;
+    double targetPitch = 60.0;
+    double glideTimeConstant = 0.0;
+    int samplesSinceControl = 0;
+    float velocity = 1.0f;
+    float bend = 0.0f;
+    double pitchEnvLevel = 0.0;
+    alignas(32) double phase1[maxUnison] = {};
+    alignas(32) double phase2[maxUnison] = {};
+    double subPhase = 0.0;
+    juce::Random random;
+    VoiceEnvelope ampEnv;
+    VoiceEnvelope filterEnv;
+    float filterEnvOutput = 0.0f;
+    int fadeSamples = 0;
+    int fadeLength = 144;
+    VoiceFilter voiceFilter;
+    int controlCountdown = 0;
+
+    // Per-render values, derived from the snapshot once per call or per tick.
+    int unison = 1;
+    float norm = 1.0f;
+    float pulseWidth = 0.5f;
+    float vibratoDepth = 0.0f;
+    bool osc2On = false;
+    float velocityGain = 1.0f;
+    alignas(32) float detune[maxUnison] = {};
+    alignas(32) double gainL[maxUnison] = {};
+    alignas(32) double gainR[maxUnison] = {};
+    alignas(32) double inc1[maxUnison] = {};
+    alignas(32) double inc2[maxUnison] = {};
+    alignas(32) double invInc1[maxUnison] = {};
+    alignas(32) double invInc2[maxUnison] = {};
+    double subInc = 0.0;
+};
+} // namespace synth

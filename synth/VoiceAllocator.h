@@ -1,0 +1,49 @@
+#pragma once
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <vector>
+
+class SynthEngine;
+
+namespace synth
+{
+class Voice;
+
+// Every voice plays every note on every channel.
+class Sound : public juce::SynthesiserSound
+{
+public:
+    bool appliesToNote(int) override { return true; }
+    bool appliesToChannel(int) override { return true; }
+};
+
+// The framework's synthesiser in Poly mode. In Mono and Legato everything
+// plays on the first voice, with a stack of held keys so that releasing the
+// newest key falls back to the previous one.
+class VoiceAllocator : public juce::Synthesiser
+{
+public:
+    explicit VoiceAllocator(SynthEngine& owner);
+
+    void noteOn(int midiChannel, int midiNoteNumber, float velocity) override;
+    void noteOff(int midiChannel, int midiNoteNumber, float velocity, bool allowTailOff) override;
+    void allNotesOff(int midiChannel, bool allowTailOff) override;
+    void handleSustainPedal(int midiChannel, bool isDown) override;
+
+    bool isMonoHandlingActive() const noexcept;
+    juce::CriticalSection& voiceLock() noexcept { return lock; }
+    const std::vector<int>& getHeldNotes() const noexcept { return heldNotes; }
+    int getMonoNote() const noexcept { return monoNote; }
+
+private:
+    Voice* firstVoice() const noexcept;
+    void removeHeld(int note) noexcept;
+
+    SynthEngine& engine;
+    std::vector<int> heldNotes;
+    int monoNote = -1;
+    bool sustainDown = false;
+    float lastVelocity = 0.8f;
+};
+} // namespace synth

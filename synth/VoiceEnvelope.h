@@ -1,0 +1,85 @@
+#pragma once
+
+// Linear attack-decay-sustain-release generator, one per amp and filter
+// envelope of every voice. Rates are in level per sample; -1 marks a stage
+// whose time is zero and which is therefore skipped.
+class VoiceEnvelope
+{
+public:
+    enum Stage : int
+    {
+        idle = 0,
+        attackStage = 1,
+        decayStage = 2,
+        sustainStage = 3,
+        releaseStage = 4
+    };
+
+    void setSampleRate(double newRate) noexcept { sampleRate = newRate > 0.0 ? newRate : 48000.0; }
+    void load(float attackSeconds, float decaySeconds, float sustainLevel, float releaseSeconds) noexcept;
+    void recalculate() noexcept;
+    void noteOn() noexcept;
+    void release() noexcept;
+    void reset() noexcept { goIdle(); }
+
+    float next() noexcept
+    {
+        switch (stage)
+        {
+        case attackStage:
+            level += attackRate;
+            if (level >= 1.0f)
+            {
+                level = 1.0f;
+                stage = decayRate > 0.0f ? decayStage : sustainStage;
+            }
+            break;
+        case decayStage:
+            level -= decayRate;
+            if (sustain >= level)
+            {
+                level = sustain;
+                stage = sustainStage;
+            }
+            break;
+        case sustainStage:
+            level += (sustain - level) * sustainSmoothing;
+            break;
+        case releaseStage:
+            level -= releaseRate;
+            if (level <= 0.0f)
+                goIdle();
+            break;
+        default:
+            level = 0.0f;
+            break;
+        }
+        return level;
+    }
+
+    int getStage() const noexcept { return stage; }
+    float getLevel() const noexcept { return level; }
+    float getReleaseStartLevel() const noexcept { return releaseStartLevel; }
+    bool isIdle() const noexcept { return stage == idle; }
+    float getSustain() const noexcept { return sustain; }
+
+private:
+    void goIdle() noexcept
+    {
+        stage = idle;
+        level = 0.0f;
+    }
+
+    float attack = 0.005f;
+    float decay = 0.3f;
+    float sustain = 1.0f;
+    float release_ = 0.3f;
+    double sampleRate = 48000.0;
+    int stage = idle;
+    float level = 0.0f;
+    float releaseStartLevel = 0.0f;
+    float attackRate = 0.0f;
+    float decayRate = 0.0f;
+    float releaseRate = 0.0f;
+    float sustainSmoothing = 0.01f;
+};

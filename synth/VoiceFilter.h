@@ -1,0 +1,105 @@
+#pragma once
+
+#include <cmath>
+
+namespace synth
+{
+struct SvfCoefficients
+{
+    float g = 0.1f;
+    float k = 1.4f;
+    float a1 = 0.0f;
+    float a2 = 0.0f;
+    float a3 = 0.0f;
+};
+
+enum FilterType : int
+{
+    filterLp24 = 0,
+    filterLp12 = 1,
+    filterHp12 = 2,
+    filterBp12 = 3
+};
+
+// Trapezoidal (topology-preserving) state-variable filter with two channels.
+// "LP 24" runs a second, non-resonant Butterworth stage at the same cutoff.
+// Coefficients are shared by both channels and updated at control rate.
+class VoiceFilter
+{
+public:
+    void reset() noexcept
+    {
+        for (auto& s : stage1)
+            s[0] = s[1] = 0.0f;
+        for (auto& s : stage2)
+            s[0] = s[1] = 0.0f;
+    }
+
+    // The cutoff must already be clamped to 20 Hz .. 0.45 x sample rate.
+    void updateCoefficients(float cutoffHz, float resonance, double sampleRate) noexcept
+    {
+        constexpr double pi = 3.14159265358979323846;
+        const float r = resonance >= 0.0f ? (resonance <= 1.0f ? resonance : 1.0f) : 0.0f;
+        const float g = static_cast<float>(std::tan(pi * cutoffHz / sampleRate));
+        c.g = g;
+        c.k = 2.0f - 1.94f * r;
+        c.a1 = 1.0f / (1.0f + g * (g + c.k));
+        c.a2 = g * c.a1;
+        c.a3 = g * c.a2;
+        constexpr float butterworthK = 1.4142135f;
+        b1 = 1.0f / (1.0f + g * (g + butterworthK));
+        b2 = g * b1;
+        b3 = g * b2;
+    }
+
+    float process(int channel, float x, int type) noexcept
+    {
+        float* s = stage1[channel];
+        const float d = x - s[1];
+        const float bp = c.a1 * s[0] + c.a2 * d;
+        const float lp = s[1] + c.a2 * s[0] + c.a3 * d;
+        s[0] = 2.0f * bp - s[0];
+        s[1] = 2.0f * lp - s[1];
+        switch (type)
+        {
+        case filterLp12:
+            return lp;
+        case filterHp12:
+            return x - c.k * bp - lp;
+        case filterBp12:
+            return bp;
+        default:
+        {
+            float* t = stage2[channel];
+            const float e = lp - t[1];
+            const float bp2 = b2 * e + b1 * t[0];
+            const float lp2 = t[1] + b2 * t[0] + b3 * e;
+            t[0] = 2.0f * bp2 - t[0];
+            t[1] = 2.0f * lp2 - t[1];
+            return lp2;
+        }
+        }
+    }
+
+    // A non-finite state would otherwise poison every later sample of the voice.
+    void resetIfNotFinite() noexcept
+    {
+        const float sum = stage1[0][0] + stage1[0][1] + stage1[1][0] + stage1[1][1] + stage2[0][0] +
+                          stage2[0][1] + stage2[1][0] + stage2[1][1];
+        if (!std::isfinite(sum))
+            reset();
+    }
+
+    const SvfCoefficients& coefficients() const noexcept { return c; }
+    float state(int stage, int channel, int index) const noexcept
+    {
+        return stage == 0 ? stage1[channel][index] : stage2[channel][index];
+    }
+
+private:
+    float stage1[2][2] = {{0.0f, 0.0f}, {0.0f, 0.0f}};
+    float stage2[2][2] = {{0.0f, 0.0f}, {0.0f, 0.0f}};
+    SvfCoefficients c;
+    float b1 = 0.0f, b2 = 0.0f, b3 = 0.0f;
+};
+} // namespace synth
