@@ -8,11 +8,10 @@
 using testing_support::FakePlayHead;
 using testing_support::PreparedProcessor;
 
-// Needs the voice engine; enabled once it renders sound.
 // Every program, loaded as a host would, plays a held chord at velocity 100
 // and must answer with finite, audible sound. The play head runs at 120 bpm so
 // the arpeggiated programs have a beat grid to step on.
-TEST(FactoryBankRender, DISABLED_everyProgramSoundsAndStaysFinite)
+TEST(FactoryBankRender, everyProgramSoundsAndStaysFinite)
 {
     constexpr double rate = 48000.0;
     constexpr int block = 480;
