@@ -11,7 +11,7 @@ void addBasicAndSimple(Bank& bank)
 
     bank.push_back({"Simple Saw", "Simple", {{"amp_gain", 2.5f}, {"cutoff", 6000}, {"resonance", 0}, {"a_release", 200}}});
     // A square carries more energy than a saw of the same peak, hence less gain.
-    bank.push_back({"Simple Square", "Simple", {{"amp_gain", 0}, {"osc1_wave", 1}, {"cutoff", 5000}, {"resonance", 0},
+    bank.push_back({"Simple Square", "Simple", {{"amp_gain", -1}, {"osc1_wave", 1}, {"cutoff", 5000}, {"resonance", 0},
         {"a_release", 200}}});
     bank.push_back({"Simple Sine", "Simple", {{"amp_gain", 1}, {"osc1_wave", 3}, {"cutoff", 12000}, {"resonance", 0},
         {"a_release", 200}}});
