@@ -7,7 +7,7 @@ namespace character
 {
 namespace
 {
-const juce::String jp(const char* utf8)
+juce::String jp(const char* utf8)
 {
     return juce::String::fromUTF8(utf8);
 }

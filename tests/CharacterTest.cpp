@@ -413,10 +413,10 @@ TEST(Character, storedTreeIsReadLikeTheLiveParameters)
         return t;
     };
     juce::ValueTree tree("PARAMS");
-    tree.appendChild(param("a_sustain", 20.0), nullptr);
-    tree.appendChild(param("unison", 2.5), nullptr);    // halves round to even: index 2
-    tree.appendChild(param("play_mode", 1.5), nullptr); // index 2
-    tree.appendChild(param("resonance", {}), nullptr);  // no value counts as 0
+    tree.appendChild(param("a_sustain", "20"), nullptr); // as read back from XML text
+    tree.appendChild(param("unison", 2.5), nullptr);     // halves round to even: index 2
+    tree.appendChild(param("play_mode", 1.5), nullptr);  // index 2
+    tree.appendChild(param("resonance", {}), nullptr);   // no value counts as 0
     tree.appendChild(param("easy_bright", 100.0), nullptr);
     tree.appendChild(param("no_such_id", 5.0), nullptr);
 
