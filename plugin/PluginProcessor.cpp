@@ -78,6 +78,9 @@ void VelmorSynthAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, j
     keyboardState.processNextMidiBuffer(midi, 0, numSamples, true);
     readHostPosition();
     arpeggiator.process(midi, numSamples, makeArpSettings(), hostTempo, lastBeatPosition);
+    // Keys already sounding when the arpeggiator came on would never get their note-offs.
+    if (arpeggiator.justEnabled())
+        engine.releaseAllVoices();
     engine.parameters() = makeVoiceParams();
     engine.render(buffer, midi);
 

@@ -6,6 +6,35 @@
 namespace
 {
 thread_local std::size_t threadAllocations = 0;
+} // namespace
+
+// JUCE's containers (Array, HeapBlock, MidiBuffer, AudioBuffer) allocate with
+// malloc and realloc rather than operator new, so those are counted as well.
+extern "C"
+{
+    void* __libc_malloc(std::size_t);
+    void* __libc_calloc(std::size_t, std::size_t);
+    void* __libc_realloc(void*, std::size_t);
+
+    void* malloc(std::size_t size)
+    {
+        ++threadAllocations;
+        return __libc_malloc(size);
+    }
+    void* calloc(std::size_t count, std::size_t size)
+    {
+        ++threadAllocations;
+        return __libc_calloc(count, size);
+    }
+    void* realloc(void* p, std::size_t size)
+    {
+        ++threadAllocations;
+        return __libc_realloc(p, size);
+    }
+}
+
+namespace
+{
 
 void* countedAllocate(std::size_t size)
 {
