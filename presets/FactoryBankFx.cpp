@@ -25,7 +25,7 @@ void addArpDrumAndFx(Bank& bank)
         {"a_decay", 600}, {"a_sustain", 0}, {"a_release", 500}, {"arp_on", 1}, {"arp_mode", 0},
         {"arp_rate", 1}, {"arp_octaves", 1}, {"arp_gate", 40}, {"delay_mix", 20}, {"delay_time", 5},
         {"delay_feedback", 35}, {"reverb_mix", 35}}});
-    bank.push_back({"Arp Bass", "Arp", {{"amp_gain", -2}, {"osc1_wave", 1}, {"osc2_semi", -12}, {"osc2_fine", 0},
+    bank.push_back({"Arp Bass", "Arp", {{"amp_gain", -0.5f}, {"osc1_wave", 1}, {"osc2_semi", -12}, {"osc2_fine", 0},
         {"osc2_level", 50}, {"cutoff", 600}, {"resonance", 30}, {"filter_env", 24}, {"f_decay", 150},
         {"f_sustain", 10}, {"a_attack", 0}, {"a_decay", 200}, {"a_sustain", 40}, {"a_release", 80},
         {"arp_on", 1}, {"arp_mode", 4}, {"arp_rate", 3}, {"arp_octaves", 0}, {"arp_gate", 70}}});
@@ -34,7 +34,7 @@ void addArpDrumAndFx(Bank& bank)
         {"a_decay", 120}, {"a_sustain", 0}, {"a_release", 80}, {"arp_on", 1}, {"arp_mode", 3},
         {"arp_rate", 3}, {"arp_octaves", 2}, {"arp_gate", 35}, {"delay_mix", 25}, {"delay_time", 1},
         {"delay_feedback", 40}, {"reverb_mix", 20}}});
-    bank.push_back({"Slow Arp Pad", "Arp", {{"amp_gain", -4}, {"unison", 2}, {"unison_detune", 14}, {"osc1_wave", 2},
+    bank.push_back({"Slow Arp Pad", "Arp", {{"amp_gain", -1}, {"unison", 2}, {"unison_detune", 14}, {"osc1_wave", 2},
         {"osc2_fine", 8}, {"osc2_level", 40}, {"cutoff", 2200}, {"resonance", 15}, {"a_attack", 150},
         {"a_release", 1500}, {"arp_on", 1}, {"arp_mode", 2}, {"arp_rate", 0}, {"arp_octaves", 1},
         {"arp_gate", 100}, {"chorus_mix", 35}, {"reverb_mix", 50}, {"reverb_size", 80}}});

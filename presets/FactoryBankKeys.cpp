@@ -49,7 +49,7 @@ void addKeys(Bank& bank)
         {"a_release", 400}, {"vel_amp", 70}, {"reverb_mix", 20}}});
     // Narrow pulse plus the octave: the plucked-quill buzz, with little velocity
     // response, as on the real instrument.
-    bank.push_back({"Harpsichord", "Keys", {{"amp_gain", 0}, {"osc1_wave", 1}, {"pulse_width", 15},
+    bank.push_back({"Harpsichord", "Keys", {{"amp_gain", -0.5f}, {"osc1_wave", 1}, {"pulse_width", 15},
         {"osc2_semi", 12}, {"osc2_fine", 0}, {"osc2_level", 40}, {"cutoff", 4000}, {"resonance", 10},
         {"filter_env", 18}, {"f_decay", 250}, {"a_attack", 0}, {"a_decay", 1200}, {"a_sustain", 0},
         {"a_release", 200}, {"vel_amp", 20}, {"reverb_mix", 20}}});

@@ -78,7 +78,7 @@ void addPadAndStrings(Bank& bank)
     bank.push_back({"Synth Strings", "Strings", {{"amp_gain", -1}, {"unison", 2}, {"unison_detune", 14},
         {"osc2_fine", 8}, {"osc2_level", 60}, {"filter_type", 1}, {"cutoff", 3500}, {"resonance", 5},
         {"a_attack", 250}, {"a_release", 900}, {"vel_amp", 30}, {"chorus_mix", 40}, {"reverb_mix", 20}}});
-    bank.push_back({"Ensemble Strings", "Strings", {{"amp_gain", -2.5f}, {"unison", 4}, {"unison_detune", 16},
+    bank.push_back({"Ensemble Strings", "Strings", {{"amp_gain", -1.5f}, {"unison", 4}, {"unison_detune", 16},
         {"unison_width", 90}, {"osc2_semi", 12}, {"osc2_fine", 0}, {"osc2_level", 50}, {"filter_type", 1},
         {"cutoff", 4500}, {"resonance", 5}, {"a_attack", 180}, {"a_release", 1100}, {"lfo_rate", 5},
         {"lfo_pitch", 3}, {"chorus_mix", 50}, {"reverb_mix", 30}}});
@@ -101,7 +101,7 @@ void addPadAndStrings(Bank& bank)
         {"osc2_level", 60}, {"filter_type", 1}, {"cutoff", 4000}, {"resonance", 0}, {"a_attack", 150},
         {"a_release", 800}, {"vel_amp", 20}, {"chorus_mix", 90}, {"chorus_rate", 0.8f}, {"chorus_depth", 90},
         {"reverb_mix", 20}}});
-    bank.push_back({"Bright Strings", "Strings", {{"amp_gain", -2.5f}, {"unison", 3}, {"unison_detune", 15},
+    bank.push_back({"Bright Strings", "Strings", {{"amp_gain", -1.5f}, {"unison", 3}, {"unison_detune", 15},
         {"osc2_semi", 12}, {"osc2_fine", 0}, {"osc2_level", 50}, {"filter_type", 1}, {"cutoff", 8000},
         {"resonance", 5}, {"a_attack", 120}, {"a_release", 800}, {"chorus_mix", 40}, {"reverb_mix", 20}}});
     bank.push_back({"Staccato Strings", "Strings", {{"amp_gain", 3.5f}, {"unison", 2}, {"unison_detune", 12},
