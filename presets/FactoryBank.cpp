@@ -1,6 +1,7 @@
 #include "FactoryBank.h"
 
 #include "../plugin/ParameterIds.h"
+#include "FactoryBankParts.h"
 
 #include <algorithm>
 
@@ -8,8 +9,17 @@ namespace
 {
 std::vector<FactoryPreset> buildBank()
 {
-    // Stand-in bank until the designed sounds land.
-    return {{"Init", "Basic", {}}};
+    factory_bank::Bank bank;
+    bank.reserve(140);
+    factory_bank::addBasicAndSimple(bank);
+    factory_bank::addBass(bank);
+    factory_bank::addLead(bank);
+    factory_bank::addPadAndStrings(bank);
+    factory_bank::addBrass(bank);
+    factory_bank::addPluckAndBell(bank);
+    factory_bank::addKeys(bank);
+    factory_bank::addArpDrumAndFx(bank);
+    return bank;
 }
 
 bool inKeepSet(const juce::String& id)
@@ -31,7 +41,10 @@ const std::vector<FactoryPreset>& getFactoryPresets()
     return bank;
 }
 
-int getNumFactoryPresets() { return static_cast<int>(getFactoryPresets().size()); }
+int getNumFactoryPresets()
+{
+    return static_cast<int>(getFactoryPresets().size());
+}
 
 juce::String getFactoryPresetName(int index)
 {

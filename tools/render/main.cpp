@@ -1,4 +1,5 @@
 // Renders audio through the real plug-in processor to a WAV file.
+#include "ProgramRender.h"
 #include "plugin/PluginProcessor.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -10,14 +11,24 @@ int main(int argc, char** argv)
     const juce::ScopedJuceInitialiser_GUI juce;
     juce::String outPath = "velmor-demo.wav";
     double sampleRate = 48000.0;
+    bool allPrograms = false;
+    juce::String outDir = "velmor-programs";
     for (int i = 1; i < argc; ++i)
     {
         const juce::String arg(argv[i]);
-        if (arg == "--out" && i + 1 < argc)
+        if (arg == "--all-programs")
+            allPrograms = true;
+        else if (arg == "--out-dir" && i + 1 < argc)
+            outDir = argv[++i];
+        else if (arg == "--out" && i + 1 < argc)
             outPath = argv[++i];
         else if (arg == "--rate" && i + 1 < argc)
             sampleRate = juce::String(argv[++i]).getDoubleValue();
     }
+
+    if (allPrograms)
+        return render::renderAllPrograms(juce::File::getCurrentWorkingDirectory().getChildFile(outDir),
+                                         sampleRate);
 
     VelmorSynthAudioProcessor processor;
     const int blockSize = 512;
