@@ -22,12 +22,12 @@ const juce::StringArray arpModes{"Up", "Down", "Up/Down", "Random", "As played"}
 const juce::StringArray arpRates{"1/4", "1/8", "1/8T", "1/16", "1/16T", "1/32"};
 const juce::StringArray arpOctaves{"1", "2", "3", "4"};
 
-ParamSpec choice(const char* id, const char* name, const juce::StringArray& list, int defaultIndex)
+ParamDef choice(const char* id, const char* name, const juce::StringArray& list, int defaultIndex)
 {
     return {id, name, K::choice, 0.0f, 0.0f, 1.0f, 0.0f, static_cast<float>(defaultIndex), S::percent, list};
 }
 
-ParamSpec number(const char* id, const char* name, float start, float end, float interval, float skewCentre,
+ParamDef number(const char* id, const char* name, float start, float end, float interval, float skewCentre,
                  float defaultValue, S style)
 {
     return {id, name, K::continuous, start, end, interval, skewCentre, defaultValue, style, {}};
@@ -35,14 +35,14 @@ ParamSpec number(const char* id, const char* name, float start, float end, float
 
 // "chorus_rate": the effect runs from 0.01 to 10 Hz, and its default of 0.6 Hz
 // should sit at 40 % of the knob's travel: skew = ln 0.4 / ln(0.59 / 9.99).
-ParamSpec chorusRate()
+ParamDef chorusRate()
 {
-    auto spec = number("chorus_rate", "Chorus Rate", 0.01f, 10.0f, 0.0f, 0.0f, 0.6f, S::rate);
-    spec.skew = static_cast<float>(std::log(0.4) / std::log((0.6 - 0.01) / (10.0 - 0.01)));
-    return spec;
+    auto def = number("chorus_rate", "Chorus Rate", 0.01f, 10.0f, 0.0f, 0.0f, 0.6f, S::rate);
+    def.skew = static_cast<float>(std::log(0.4) / std::log((0.6 - 0.01) / (10.0 - 0.01)));
+    return def;
 }
 
-std::vector<ParamSpec> buildSpecs()
+std::vector<ParamDef> buildDefinitions()
 {
     return {
         choice("osc1_wave", "Osc 1 Wave", oscWaves, 0),
@@ -108,10 +108,10 @@ std::vector<ParamSpec> buildSpecs()
 }
 } // namespace
 
-const std::vector<ParamSpec>& parameterSpecs()
+const std::vector<ParamDef>& parameterDefinitions()
 {
-    static const std::vector<ParamSpec> specs = buildSpecs();
-    return specs;
+    static const std::vector<ParamDef> definitions = buildDefinitions();
+    return definitions;
 }
 
 float skewForCentre(float start, float end, float centre)
@@ -120,38 +120,38 @@ float skewForCentre(float start, float end, float centre)
                               std::log((static_cast<double>(centre) - start) / (end - start)));
 }
 
-juce::NormalisableRange<float> rangeFor(const ParamSpec& spec)
+juce::NormalisableRange<float> rangeFor(const ParamDef& def)
 {
     const float skew =
-        spec.skewCentre > 0.0f ? skewForCentre(spec.start, spec.end, spec.skewCentre) : spec.skew;
-    return {spec.start, spec.end, spec.interval, skew, false};
+        def.skewCentre > 0.0f ? skewForCentre(def.start, def.end, def.skewCentre) : def.skew;
+    return {def.start, def.end, def.interval, skew, false};
 }
 
 juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout()
 {
     juce::AudioProcessorValueTreeState::ParameterLayout layout;
-    for (const auto& spec : parameterSpecs())
+    for (const auto& def : parameterDefinitions())
     {
-        const juce::ParameterID pid{spec.id, 1};
-        switch (spec.kind)
+        const juce::ParameterID pid{def.id, 1};
+        switch (def.kind)
         {
         case ParamKind::choice:
-            layout.add(std::make_unique<SnappedChoice>(pid, spec.name, spec.choices,
-                                                       static_cast<int>(spec.defaultValue)));
+            layout.add(std::make_unique<SnappedChoice>(pid, def.name, def.choices,
+                                                       static_cast<int>(def.defaultValue)));
             break;
         case ParamKind::onOff:
-            layout.add(std::make_unique<juce::AudioParameterBool>(pid, spec.name, spec.defaultValue > 0.5f));
+            layout.add(std::make_unique<juce::AudioParameterBool>(pid, def.name, def.defaultValue > 0.5f));
             break;
         case ParamKind::continuous:
         {
-            const auto style = spec.style;
+            const auto style = def.style;
             auto attributes =
                 juce::AudioParameterFloatAttributes()
                     .withStringFromValueFunction([style](float v, int) { return formatParamValue(style, v); })
                     .withValueFromStringFunction([style](const juce::String& text)
                                                  { return parseParamText(style, text); });
-            layout.add(std::make_unique<juce::AudioParameterFloat>(pid, spec.name, rangeFor(spec),
-                                                                   spec.defaultValue, attributes));
+            layout.add(std::make_unique<juce::AudioParameterFloat>(pid, def.name, rangeFor(def),
+                                                                   def.defaultValue, attributes));
             break;
         }
         }

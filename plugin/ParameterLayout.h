@@ -16,7 +16,7 @@ enum class ParamKind
 
 // One row of the parameter table. A skew centre of 0 means a linear range;
 // otherwise the middle of the control's travel lands on that value.
-struct ParamSpec
+struct ParamDef
 {
     const char* id;
     const char* name;
@@ -32,10 +32,10 @@ struct ParamSpec
 };
 
 // Every parameter in registration order; index i is param::Index i.
-const std::vector<ParamSpec>& parameterSpecs();
+const std::vector<ParamDef>& parameterDefinitions();
 
 float skewForCentre(float start, float end, float centre);
-juce::NormalisableRange<float> rangeFor(const ParamSpec& spec);
+juce::NormalisableRange<float> rangeFor(const ParamDef& def);
 
 juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
 } // namespace velmor

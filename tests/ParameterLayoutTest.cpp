@@ -165,11 +165,11 @@ TEST(ParameterLayout, valueTexts)
         auto* p = processor.getParameterState().getParameter(c.id);
         // Continuous values are formatted from the exact plain value: going
         // through the normalised value would snap to the interval first.
-        const auto& spec =
-            *std::find_if(velmor::parameterSpecs().begin(), velmor::parameterSpecs().end(),
-                          [&c](const velmor::ParamSpec& s) { return juce::String(s.id) == c.id; });
-        const auto text = spec.kind == velmor::ParamKind::continuous
-                              ? velmor::formatParamValue(spec.style, c.plain)
+        const auto& def =
+            *std::find_if(velmor::parameterDefinitions().begin(), velmor::parameterDefinitions().end(),
+                          [&c](const velmor::ParamDef& s) { return juce::String(s.id) == c.id; });
+        const auto text = def.kind == velmor::ParamKind::continuous
+                              ? velmor::formatParamValue(def.style, c.plain)
                               : p->getText(p->convertTo0to1(c.plain), 100);
         EXPECT_EQ(text, c.text) << c.id << " at " << c.plain;
     }
