@@ -13,6 +13,13 @@
 
 namespace synth::osc
 {
+// Forced inlining lets each caller compile the kernels for its own instruction set.
+#if defined(__GNUC__)
+#define VELMOR_OSC_INLINE inline __attribute__((always_inline))
+#else
+#define VELMOR_OSC_INLINE inline
+#endif
+
 using Lane4 = double __attribute__((vector_size(32)));
 
 constexpr int lanes = 8;
@@ -26,26 +33,26 @@ enum Wave : int
     sine = 3
 };
 
-inline Lane4 load4(const double* p) noexcept
+VELMOR_OSC_INLINE Lane4 load4(const double* p) noexcept
 {
     Lane4 v;
     std::memcpy(&v, p, sizeof v);
     return v;
 }
 
-inline void store4(double* p, Lane4 v) noexcept
+VELMOR_OSC_INLINE void store4(double* p, Lane4 v) noexcept
 {
     std::memcpy(p, &v, sizeof v);
 }
 
-inline Lane4 splat(double x) noexcept
+VELMOR_OSC_INLINE Lane4 splat(double x) noexcept
 {
     return Lane4{x, x, x, x};
 }
 
 // Polynomial band-limited step around the phase wrap. The increment stays
 // below 0.5, so at most one of the two sides applies.
-inline Lane4 blep(Lane4 t, Lane4 d, Lane4 inv) noexcept
+VELMOR_OSC_INLINE Lane4 blep(Lane4 t, Lane4 d, Lane4 inv) noexcept
 {
     const Lane4 zero = splat(0.0), one = splat(1.0), two = splat(2.0);
     const Lane4 x1 = t * inv;
@@ -55,7 +62,7 @@ inline Lane4 blep(Lane4 t, Lane4 d, Lane4 inv) noexcept
     return rising + falling;
 }
 
-template <int W> inline Lane4 value(Lane4 t, Lane4 d, Lane4 inv, double pw) noexcept
+template <int W> VELMOR_OSC_INLINE Lane4 value(Lane4 t, Lane4 d, Lane4 inv, double pw) noexcept
 {
     const Lane4 one = splat(1.0);
     if constexpr (W == saw)
@@ -91,49 +98,107 @@ struct Bank
     const double* gainR;
 };
 
-// Adds `len` samples of one bank into left/right, scaled by `level`.
-template <int W>
-inline void render(const Bank& b, double level, double pw, double* left, double* right, int len) noexcept
+constexpr int off = -1;
+
+// Adds `len` samples of both banks into left/right. Oscillator 2 is skipped
+// entirely when W2 is `off`, the upper four lanes when no unison voice uses them.
+template <int W1, int W2>
+VELMOR_OSC_INLINE void render(const Bank& a, const Bank& b, double levelA, double levelB, double pw,
+                              bool upper, double* left, double* right, int len) noexcept
 {
-    Lane4 t0 = load4(b.phase), t1 = load4(b.phase + 4);
-    const Lane4 d0 = load4(b.inc), d1 = load4(b.inc + 4);
-    const Lane4 i0 = load4(b.invInc), i1 = load4(b.invInc + 4);
-    const Lane4 l0 = load4(b.gainL) * splat(level), l1 = load4(b.gainL + 4) * splat(level);
-    const Lane4 r0 = load4(b.gainR) * splat(level), r1 = load4(b.gainR + 4) * splat(level);
+    Lane4 ta0 = load4(a.phase), ta1 = load4(a.phase + 4);
+    Lane4 tb0 = load4(b.phase), tb1 = load4(b.phase + 4);
+    const Lane4 da0 = load4(a.inc), da1 = load4(a.inc + 4);
+    const Lane4 db0 = load4(b.inc), db1 = load4(b.inc + 4);
+    const Lane4 ia0 = load4(a.invInc), ia1 = load4(a.invInc + 4);
+    const Lane4 ib0 = load4(b.invInc), ib1 = load4(b.invInc + 4);
+    const Lane4 gl0 = load4(a.gainL), gl1 = load4(a.gainL + 4);
+    const Lane4 gr0 = load4(a.gainR), gr1 = load4(a.gainR + 4);
+    const Lane4 la = splat(levelA), lb = splat(levelB);
     const Lane4 one = splat(1.0);
+
     for (int s = 0; s < len; ++s)
     {
-        const Lane4 v0 = value<W>(t0, d0, i0, pw);
-        const Lane4 v1 = value<W>(t1, d1, i1, pw);
-        t0 += d0;
-        t1 += d1;
-        t0 = t0 >= one ? t0 - one : t0;
-        t1 = t1 >= one ? t1 - one : t1;
-        const Lane4 sl = v0 * l0 + v1 * l1;
-        const Lane4 sr = v0 * r0 + v1 * r1;
-        left[s] += (sl[0] + sl[1]) + (sl[2] + sl[3]);
-        right[s] += (sr[0] + sr[1]) + (sr[2] + sr[3]);
+        Lane4 v0 = value<W1>(ta0, da0, ia0, pw) * la;
+        ta0 += da0;
+        ta0 = ta0 >= one ? ta0 - one : ta0;
+        if constexpr (W2 != off)
+        {
+            v0 += value<W2>(tb0, db0, ib0, pw) * lb;
+            tb0 += db0;
+            tb0 = tb0 >= one ? tb0 - one : tb0;
+        }
+        Lane4 sl = v0 * gl0;
+        Lane4 sr = v0 * gr0;
+        if (upper)
+        {
+            Lane4 v1 = value<W1>(ta1, da1, ia1, pw) * la;
+            ta1 += da1;
+            ta1 = ta1 >= one ? ta1 - one : ta1;
+            if constexpr (W2 != off)
+            {
+                v1 += value<W2>(tb1, db1, ib1, pw) * lb;
+                tb1 += db1;
+                tb1 = tb1 >= one ? tb1 - one : tb1;
+            }
+            sl += v1 * gl1;
+            sr += v1 * gr1;
+        }
+        left[s] = (sl[0] + sl[1]) + (sl[2] + sl[3]);
+        right[s] = (sr[0] + sr[1]) + (sr[2] + sr[3]);
     }
-    store4(b.phase, t0);
-    store4(b.phase + 4, t1);
+    store4(a.phase, ta0);
+    store4(a.phase + 4, ta1);
+    if constexpr (W2 != off)
+    {
+        store4(b.phase, tb0);
+        store4(b.phase + 4, tb1);
+    }
 }
 
-inline void renderWave(int wave, const Bank& b, double level, double pw, double* left, double* right,
-                       int len) noexcept
+template <int W1>
+VELMOR_OSC_INLINE void renderSecond(int wave2, const Bank& a, const Bank& b, double levelA, double levelB,
+                                    double pw, bool upper, double* left, double* right, int len) noexcept
 {
-    switch (wave)
+    switch (wave2)
     {
+    case off:
+        render<W1, off>(a, b, levelA, levelB, pw, upper, left, right, len);
+        break;
     case square:
-        render<square>(b, level, pw, left, right, len);
+        render<W1, square>(a, b, levelA, levelB, pw, upper, left, right, len);
         break;
     case triangle:
-        render<triangle>(b, level, pw, left, right, len);
+        render<W1, triangle>(a, b, levelA, levelB, pw, upper, left, right, len);
         break;
     case sine:
-        render<sine>(b, level, pw, left, right, len);
+        render<W1, sine>(a, b, levelA, levelB, pw, upper, left, right, len);
         break;
     default:
-        render<saw>(b, level, pw, left, right, len);
+        render<W1, saw>(a, b, levelA, levelB, pw, upper, left, right, len);
+        break;
+    }
+}
+
+// Writes `len` samples of both banks (wave2 `off` skips oscillator 2). Both
+// banks share the unison pan gains of bank a.
+VELMOR_OSC_INLINE void renderBanks(int wave1, int wave2, const Bank& a, const Bank& b, double levelA,
+                                   double levelB, double pw, bool upper, double* left, double* right,
+                                   int len) noexcept
+{
+    switch (wave1)
+    {
+    case square:
+        renderSecond<square>(wave2, a, b, levelA, levelB, pw, upper, left, right, len);
+        break;
+    case triangle:
+        renderSecond<triangle>(wave2, a, b, levelA, levelB, pw, upper, left, right, len);
+        break;
+    case sine:
+        renderSecond<sine>(wave2, a, b, levelA, levelB, pw, upper, left, right, len);
+        break;
+    default:
+        renderSecond<saw>(wave2, a, b, levelA, levelB, pw, upper, left, right, len);
         break;
     }
 }
