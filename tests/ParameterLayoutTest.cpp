@@ -1,5 +1,5 @@
-#include "ProcessorFixture.h"
 #include "plugin/ParameterLayout.h"
+#include "ProcessorFixture.h"
 #include "plugin/SnappedChoice.h"
 
 #include <gtest/gtest.h>
