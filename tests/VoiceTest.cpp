@@ -293,3 +293,31 @@ TEST(Voice, stolenVoiceKeepsPhasesFreshVoiceDrawsNew)
     EXPECT_EQ(redrawn, 1);
 }
 } // namespace
+
+namespace
+{
+// A non-finite value that reaches a sounding voice silences it only while it
+// lasts: the filter memory is reset instead of staying poisoned.
+TEST(Voice, recoversAfterNonFiniteParameters)
+{
+    for (const int field : {0, 1, 2})
+    {
+        EngineRig rig(48000.0, 512, 2, flatPatch());
+        rig.noteOn(57);
+        rig.render(512);
+        const float nan = std::nanf("");
+        auto& p = rig.params();
+        const auto saved = p;
+        (field == 0 ? p.osc1Level : field == 1 ? p.cutoff : p.resonance) = nan;
+        const auto& poisoned = rig.render(512);
+        for (int i = 0; i < 512; ++i)
+            ASSERT_TRUE(std::isfinite(poisoned.getSample(0, i))) << field;
+        p = saved;
+        rig.render(512);
+        const auto& after = rig.render(512);
+        EXPECT_GT(after.getMagnitude(0, 0, 512), 0.1f) << field;
+        for (int i = 0; i < 512; ++i)
+            ASSERT_TRUE(std::isfinite(after.getSample(0, i))) << field;
+    }
+}
+} // namespace
