@@ -21,9 +21,9 @@ namespace synth::osc
 #endif
 
 using Lane4 = double __attribute__((vector_size(32)));
+using Lane8 = double __attribute__((vector_size(64)));
 
 constexpr int lanes = 8;
-constexpr int halves = 2;
 
 enum Wave : int
 {
@@ -33,60 +33,78 @@ enum Wave : int
     sine = 3
 };
 
-VELMOR_OSC_INLINE Lane4 load4(const double* p) noexcept
+template <class V> constexpr int width = static_cast<int>(sizeof(V) / sizeof(double));
+
+template <class V> VELMOR_OSC_INLINE V load(const double* p) noexcept
 {
-    Lane4 v;
+    V v;
     std::memcpy(&v, p, sizeof v);
     return v;
 }
 
-VELMOR_OSC_INLINE void store4(double* p, Lane4 v) noexcept
+template <class V> VELMOR_OSC_INLINE void store(double* p, V v) noexcept
 {
     std::memcpy(p, &v, sizeof v);
 }
 
-VELMOR_OSC_INLINE Lane4 splat(double x) noexcept
+template <class V> VELMOR_OSC_INLINE V splat(double x) noexcept
 {
-    return Lane4{x, x, x, x};
+    return V{} + x;
 }
 
 // Polynomial band-limited step around the phase wrap. The increment stays
 // below 0.5, so at most one of the two sides applies.
-VELMOR_OSC_INLINE Lane4 blep(Lane4 t, Lane4 d, Lane4 inv) noexcept
+template <class V> VELMOR_OSC_INLINE V blep(V t, V d, V inv) noexcept
 {
-    const Lane4 zero = splat(0.0), one = splat(1.0), two = splat(2.0);
-    const Lane4 x1 = t * inv;
-    const Lane4 rising = t < d ? two * x1 - x1 * x1 - one : zero;
-    const Lane4 x2 = (t - one) * inv;
-    const Lane4 falling = t > one - d ? x2 * x2 + two * x2 + one : zero;
+    const V zero = splat<V>(0.0), one = splat<V>(1.0), two = splat<V>(2.0);
+    const V x1 = t * inv;
+    const V rising = t < d ? two * x1 - x1 * x1 - one : zero;
+    const V x2 = (t - one) * inv;
+    const V falling = t > one - d ? x2 * x2 + two * x2 + one : zero;
     return rising + falling;
 }
 
-template <int W> VELMOR_OSC_INLINE Lane4 value(Lane4 t, Lane4 d, Lane4 inv, double pw) noexcept
+template <int W, class V> VELMOR_OSC_INLINE V value(V t, V d, V inv, double pw) noexcept
 {
-    const Lane4 one = splat(1.0);
+    const V one = splat<V>(1.0);
     if constexpr (W == saw)
-        return splat(2.0) * t - one - blep(t, d, inv);
+        return splat<V>(2.0) * t - one - blep(t, d, inv);
     else if constexpr (W == square)
     {
-        const Lane4 pwv = splat(pw);
-        const Lane4 level = t < pwv ? one : -one;
-        Lane4 shifted = t + (one - pwv);
+        const V pwv = splat<V>(pw);
+        const V level = t < pwv ? one : -one;
+        V shifted = t + (one - pwv);
         shifted = shifted >= one ? shifted - one : shifted;
-        return level + blep(t, d, inv) - blep(shifted, d, inv) - splat(2.0 * pw - 1.0);
+        return level + blep(t, d, inv) - blep(shifted, d, inv) - splat<V>(2.0 * pw - 1.0);
     }
     else if constexpr (W == triangle)
     {
-        Lane4 a = t - splat(0.5);
-        a = a < splat(0.0) ? -a : a;
-        return one - splat(4.0) * a;
+        V a = t - splat<V>(0.5);
+        a = a < splat<V>(0.0) ? -a : a;
+        return one - splat<V>(4.0) * a;
     }
     else
     {
         constexpr double twoPi = 6.283185307179586;
-        return Lane4{std::sin(twoPi * t[0]), std::sin(twoPi * t[1]), std::sin(twoPi * t[2]),
-                     std::sin(twoPi * t[3])};
+        V r;
+        for (int i = 0; i < width<V>; ++i)
+            r[i] = std::sin(twoPi * t[i]);
+        return r;
     }
+}
+
+// Lane i plus lane i + 4, then the pairs: the same order of additions for
+// every vector width, so all instruction sets give the same sum.
+VELMOR_OSC_INLINE double laneSum(Lane4 a, Lane4 b) noexcept
+{
+    const Lane4 s = a + b;
+    return (s[0] + s[1]) + (s[2] + s[3]);
+}
+
+VELMOR_OSC_INLINE double laneSum(Lane8 a) noexcept
+{
+    const Lane4 lo{a[0], a[1], a[2], a[3]}, hi{a[4], a[5], a[6], a[7]};
+    return laneSum(lo, hi);
 }
 
 struct Bank
@@ -100,105 +118,134 @@ struct Bank
 
 constexpr int off = -1;
 
-// Adds `len` samples of both banks into left/right. Oscillator 2 is skipped
-// entirely when W2 is `off`, the upper four lanes when no unison voice uses them.
-template <int W1, int W2>
-VELMOR_OSC_INLINE void render(const Bank& a, const Bank& b, double levelA, double levelB, double pw,
-                              bool upper, double* left, double* right, int len) noexcept
+template <int W, class V> VELMOR_OSC_INLINE V step(V& t, V d, V inv, V level, double pw) noexcept
 {
-    Lane4 ta0 = load4(a.phase), ta1 = load4(a.phase + 4);
-    Lane4 tb0 = load4(b.phase), tb1 = load4(b.phase + 4);
-    const Lane4 da0 = load4(a.inc), da1 = load4(a.inc + 4);
-    const Lane4 db0 = load4(b.inc), db1 = load4(b.inc + 4);
-    const Lane4 ia0 = load4(a.invInc), ia1 = load4(a.invInc + 4);
-    const Lane4 ib0 = load4(b.invInc), ib1 = load4(b.invInc + 4);
-    const Lane4 gl0 = load4(a.gainL), gl1 = load4(a.gainL + 4);
-    const Lane4 gr0 = load4(a.gainR), gr1 = load4(a.gainR + 4);
-    const Lane4 la = splat(levelA), lb = splat(levelB);
-    const Lane4 one = splat(1.0);
+    const V v = value<W>(t, d, inv, pw) * level;
+    t += d;
+    t = t >= splat<V>(1.0) ? t - splat<V>(1.0) : t;
+    return v;
+}
 
+// All eight lanes in one 512-bit vector per bank.
+template <int W1, int W2>
+VELMOR_OSC_INLINE void render8(const Bank& a, const Bank& b, double levelA, double levelB, double pw,
+                               double* left, double* right, int len) noexcept
+{
+    using V = Lane8;
+    V ta = load<V>(a.phase), tb = load<V>(b.phase);
+    const V da = load<V>(a.inc), db = load<V>(b.inc);
+    const V ia = load<V>(a.invInc), ib = load<V>(b.invInc);
+    const V gl = load<V>(a.gainL), gr = load<V>(a.gainR);
+    const V la = splat<V>(levelA), lb = splat<V>(levelB);
     for (int s = 0; s < len; ++s)
     {
-        Lane4 v0 = value<W1>(ta0, da0, ia0, pw) * la;
-        ta0 += da0;
-        ta0 = ta0 >= one ? ta0 - one : ta0;
+        V v = step<W1>(ta, da, ia, la, pw);
         if constexpr (W2 != off)
-        {
-            v0 += value<W2>(tb0, db0, ib0, pw) * lb;
-            tb0 += db0;
-            tb0 = tb0 >= one ? tb0 - one : tb0;
-        }
-        Lane4 sl = v0 * gl0;
-        Lane4 sr = v0 * gr0;
+            v += step<W2>(tb, db, ib, lb, pw);
+        left[s] = laneSum(v * gl);
+        right[s] = laneSum(v * gr);
+    }
+    store(a.phase, ta);
+    if constexpr (W2 != off)
+        store(b.phase, tb);
+}
+
+// Two 256-bit halves per bank; the upper half is skipped when no unison
+// voice uses it.
+template <int W1, int W2>
+VELMOR_OSC_INLINE void render4(const Bank& a, const Bank& b, double levelA, double levelB, double pw,
+                               bool upper, double* left, double* right, int len) noexcept
+{
+    using V = Lane4;
+    V ta0 = load<V>(a.phase), ta1 = load<V>(a.phase + 4);
+    V tb0 = load<V>(b.phase), tb1 = load<V>(b.phase + 4);
+    const V da0 = load<V>(a.inc), da1 = load<V>(a.inc + 4);
+    const V db0 = load<V>(b.inc), db1 = load<V>(b.inc + 4);
+    const V ia0 = load<V>(a.invInc), ia1 = load<V>(a.invInc + 4);
+    const V ib0 = load<V>(b.invInc), ib1 = load<V>(b.invInc + 4);
+    const V gl0 = load<V>(a.gainL), gl1 = load<V>(a.gainL + 4);
+    const V gr0 = load<V>(a.gainR), gr1 = load<V>(a.gainR + 4);
+    const V la = splat<V>(levelA), lb = splat<V>(levelB);
+    const V zero = splat<V>(0.0);
+    for (int s = 0; s < len; ++s)
+    {
+        V v0 = step<W1>(ta0, da0, ia0, la, pw);
+        if constexpr (W2 != off)
+            v0 += step<W2>(tb0, db0, ib0, lb, pw);
+        V v1 = zero;
         if (upper)
         {
-            Lane4 v1 = value<W1>(ta1, da1, ia1, pw) * la;
-            ta1 += da1;
-            ta1 = ta1 >= one ? ta1 - one : ta1;
+            v1 = step<W1>(ta1, da1, ia1, la, pw);
             if constexpr (W2 != off)
-            {
-                v1 += value<W2>(tb1, db1, ib1, pw) * lb;
-                tb1 += db1;
-                tb1 = tb1 >= one ? tb1 - one : tb1;
-            }
-            sl += v1 * gl1;
-            sr += v1 * gr1;
+                v1 += step<W2>(tb1, db1, ib1, lb, pw);
         }
-        left[s] = (sl[0] + sl[1]) + (sl[2] + sl[3]);
-        right[s] = (sr[0] + sr[1]) + (sr[2] + sr[3]);
+        left[s] = laneSum(v0 * gl0, v1 * gl1);
+        right[s] = laneSum(v0 * gr0, v1 * gr1);
     }
-    store4(a.phase, ta0);
-    store4(a.phase + 4, ta1);
+    store(a.phase, ta0);
+    store(a.phase + 4, ta1);
     if constexpr (W2 != off)
     {
-        store4(b.phase, tb0);
-        store4(b.phase + 4, tb1);
+        store(b.phase, tb0);
+        store(b.phase + 4, tb1);
     }
 }
 
+template <int W1, int W2>
+VELMOR_OSC_INLINE void render(bool wide, const Bank& a, const Bank& b, double levelA, double levelB,
+                              double pw, bool upper, double* left, double* right, int len) noexcept
+{
+    if (wide)
+        render8<W1, W2>(a, b, levelA, levelB, pw, left, right, len);
+    else
+        render4<W1, W2>(a, b, levelA, levelB, pw, upper, left, right, len);
+}
+
 template <int W1>
-VELMOR_OSC_INLINE void renderSecond(int wave2, const Bank& a, const Bank& b, double levelA, double levelB,
-                                    double pw, bool upper, double* left, double* right, int len) noexcept
+VELMOR_OSC_INLINE void renderSecond(bool wide, int wave2, const Bank& a, const Bank& b, double levelA,
+                                    double levelB, double pw, bool upper, double* left, double* right,
+                                    int len) noexcept
 {
     switch (wave2)
     {
     case off:
-        render<W1, off>(a, b, levelA, levelB, pw, upper, left, right, len);
+        render<W1, off>(wide, a, b, levelA, levelB, pw, upper, left, right, len);
         break;
     case square:
-        render<W1, square>(a, b, levelA, levelB, pw, upper, left, right, len);
+        render<W1, square>(wide, a, b, levelA, levelB, pw, upper, left, right, len);
         break;
     case triangle:
-        render<W1, triangle>(a, b, levelA, levelB, pw, upper, left, right, len);
+        render<W1, triangle>(wide, a, b, levelA, levelB, pw, upper, left, right, len);
         break;
     case sine:
-        render<W1, sine>(a, b, levelA, levelB, pw, upper, left, right, len);
+        render<W1, sine>(wide, a, b, levelA, levelB, pw, upper, left, right, len);
         break;
     default:
-        render<W1, saw>(a, b, levelA, levelB, pw, upper, left, right, len);
+        render<W1, saw>(wide, a, b, levelA, levelB, pw, upper, left, right, len);
         break;
     }
 }
 
 // Writes `len` samples of both banks (wave2 `off` skips oscillator 2). Both
-// banks share the unison pan gains of bank a.
-VELMOR_OSC_INLINE void renderBanks(int wave1, int wave2, const Bank& a, const Bank& b, double levelA,
-                                   double levelB, double pw, bool upper, double* left, double* right,
-                                   int len) noexcept
+// banks share the unison pan gains of bank a. `wide` selects 512-bit vectors;
+// only callers compiled for them may pass true.
+VELMOR_OSC_INLINE void renderBanks(bool wide, int wave1, int wave2, const Bank& a, const Bank& b,
+                                   double levelA, double levelB, double pw, bool upper, double* left,
+                                   double* right, int len) noexcept
 {
     switch (wave1)
     {
     case square:
-        renderSecond<square>(wave2, a, b, levelA, levelB, pw, upper, left, right, len);
+        renderSecond<square>(wide, wave2, a, b, levelA, levelB, pw, upper, left, right, len);
         break;
     case triangle:
-        renderSecond<triangle>(wave2, a, b, levelA, levelB, pw, upper, left, right, len);
+        renderSecond<triangle>(wide, wave2, a, b, levelA, levelB, pw, upper, left, right, len);
         break;
     case sine:
-        renderSecond<sine>(wave2, a, b, levelA, levelB, pw, upper, left, right, len);
+        renderSecond<sine>(wide, wave2, a, b, levelA, levelB, pw, upper, left, right, len);
         break;
     default:
-        renderSecond<saw>(wave2, a, b, levelA, levelB, pw, upper, left, right, len);
+        renderSecond<saw>(wide, wave2, a, b, levelA, levelB, pw, upper, left, right, len);
         break;
     }
 }

@@ -33,32 +33,56 @@ struct OscillatorJob
     osc::Bank bank1, bank2;
 };
 
-#define VELMOR_OSC_BODY                                                                                      \
-    osc::renderBanks(job.wave1, job.osc2On ? job.wave2 : osc::off, job.bank1, job.bank2, job.level1,         \
+#define VELMOR_OSC_BODY(wide)                                                                                \
+    osc::renderBanks(wide, job.wave1, job.osc2On ? job.wave2 : osc::off, job.bank1, job.bank2, job.level1,   \
                      job.level2, job.pulseWidth, job.upper, left, right, len);
 
 void renderOscillatorsGeneric(const OscillatorJob& job, double* left, double* right, int len) noexcept
 {
-    VELMOR_OSC_BODY
+    VELMOR_OSC_BODY(false)
 }
 
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
-// The same kernel with 256-bit registers: one instruction covers four unison
-// voices. FMA stays off so both versions compute bit-identical results.
+// The same kernel with wider registers: 256-bit vectors cover four unison
+// voices, 512-bit vectors all eight. FMA stays off and the lane sums keep one
+// order, so every version computes the same samples.
 __attribute__((target("avx2"))) void renderOscillatorsAvx2(const OscillatorJob& job, double* left,
                                                            double* right, int len) noexcept
 {
-    VELMOR_OSC_BODY
+    VELMOR_OSC_BODY(false)
 }
 
-const bool cpuHasAvx2 = __builtin_cpu_supports("avx2");
+__attribute__((target("avx512f"))) void renderOscillatorsAvx512(const OscillatorJob& job, double* left,
+                                                                double* right, int len) noexcept
+{
+    VELMOR_OSC_BODY(true)
+}
+
+enum class Kernel
+{
+    generic,
+    avx2,
+    avx512
+};
+
+const Kernel kernel = __builtin_cpu_supports("avx512f") ? Kernel::avx512
+                      : __builtin_cpu_supports("avx2")  ? Kernel::avx2
+                                                        : Kernel::generic;
 
 void renderOscillators(const OscillatorJob& job, double* left, double* right, int len) noexcept
 {
-    if (cpuHasAvx2)
+    switch (kernel)
+    {
+    case Kernel::avx512:
+        renderOscillatorsAvx512(job, left, right, len);
+        break;
+    case Kernel::avx2:
         renderOscillatorsAvx2(job, left, right, len);
-    else
+        break;
+    case Kernel::generic:
         renderOscillatorsGeneric(job, left, right, len);
+        break;
+    }
 }
 #else
 void renderOscillators(const OscillatorJob& job, double* left, double* right, int len) noexcept

@@ -5,6 +5,7 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -54,14 +55,13 @@ struct EngineRig
     // Renders `seconds` of audio in blocks and appends channel `ch` to the result.
     std::vector<float> renderSeconds(double seconds, int ch = 0)
     {
-        std::vector<float> out;
         const int total = static_cast<int>(std::lround(seconds * sampleRate));
+        std::vector<float> out(static_cast<size_t>(std::max(0, total)));
         for (int done = 0; done < total;)
         {
             const int n = std::min(blockSize, total - done);
             render(n);
-            const float* p = buffer.getReadPointer(ch);
-            out.insert(out.end(), p, p + n);
+            std::copy_n(buffer.getReadPointer(ch), n, out.begin() + done);
             done += n;
         }
         return out;
