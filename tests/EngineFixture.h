@@ -108,11 +108,12 @@ inline double rms(const float* data, int n)
     return n > 0 ? std::sqrt(sum / n) : 0.0;
 }
 
-inline float peak(const std::vector<float>& v, size_t from = 0, size_t to = SIZE_MAX)
+// Largest magnitude from sample `from` to the end.
+inline float peak(const std::vector<float>& v, size_t from = 0)
 {
     float m = 0.0f;
-    for (size_t i = from; i < std::min(to, v.size()); ++i)
-        m = std::max(m, std::abs(v[i]));
+    for (auto it = v.begin() + static_cast<std::ptrdiff_t>(std::min(from, v.size())); it != v.end(); ++it)
+        m = std::max(m, std::abs(*it));
     return m;
 }
 } // namespace testing_support
