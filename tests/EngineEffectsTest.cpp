@@ -227,9 +227,13 @@ TEST(Lfo, wavesStartWhereTheirShapesBegin)
         EXPECT_FLOAT_EQ(lfo.valueAt(0), c.first) << c.wave;
         const float quarter = lfo.valueAt(12000 - 1);
         if (c.wave == synth::Lfo::sine)
+        {
             EXPECT_NEAR(quarter, 1.0f, 1e-6f);
+        }
         if (c.wave == synth::Lfo::triangle)
+        {
             EXPECT_NEAR(quarter, 0.0f, 1e-3f);
+        }
         EXPECT_FLOAT_EQ(lfo.valueAt(1 << 20), quarter); // clamped to the block
     }
 }

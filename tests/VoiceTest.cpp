@@ -73,7 +73,8 @@ TEST(Voice, singleVoiceLevel)
         auto out = rig.renderSeconds(0.1, ch);
         for (auto& x : out)
             x = std::abs(x);
-        std::nth_element(out.begin(), out.begin() + out.size() / 2, out.end());
+        const auto middle = out.begin() + static_cast<std::ptrdiff_t>(out.size() / 2);
+        std::nth_element(out.begin(), middle, out.end());
         EXPECT_NEAR(out[out.size() / 2], std::sqrt(0.5f) * 0.5f, 1e-3f) << ch;
     }
 }
@@ -138,10 +139,14 @@ TEST(Voice, hardStopFadesOverThreeMilliseconds)
         const auto b = stopped.renderSeconds(0.01);
         const float top = testing_support::peak(a);
         for (int i = 0; i < fade; ++i)
-            if (std::abs(a[static_cast<size_t>(i)]) > 0.1f * top)
-                ASSERT_NEAR(b[static_cast<size_t>(i)] / a[static_cast<size_t>(i)],
-                            static_cast<double>(fade - i) / fade, 1e-4)
+        {
+            const auto k = static_cast<size_t>(i);
+            if (std::abs(a[k]) > 0.1f * top)
+            {
+                ASSERT_NEAR(b[k] / a[k], static_cast<double>(fade - i) / fade, 1e-4)
                     << "rate " << rate << " sample " << i;
+            }
+        }
         EXPECT_EQ(testing_support::peak(b, static_cast<size_t>(fade)), 0.0f) << rate;
     }
 }
@@ -228,7 +233,9 @@ TEST(Voice, modWheelVibrato)
         EXPECT_NEAR(hi, depth, 0.05);
         EXPECT_NEAR(lo, -depth, 0.05);
         if (wheel == 127)
+        {
             EXPECT_NEAR(crossings, 5, 1);
+        }
     }
 }
 
