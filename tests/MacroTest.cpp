@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, MacroFormula, ::testing::Values(
     MacroCase{"octaveHighest", {{"octave", 4}}, [](auto& p) { return static_cast<float>(p.octave); }, 2.0f},
     MacroCase{"unisonIndexPlusOne", {{"unison", 7}}, [](auto& p) { return static_cast<float>(p.unisonVoices); }, 8.0f},
     MacroCase{"delayDottedEighth", {{"delay_time", 3}}, [](auto& p) { return p.delayTime; }, 0.75f}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 // clang-format on
 
 // With the four macros centred the snapshot is the plain conversion of every
