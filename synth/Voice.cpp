@@ -19,6 +19,15 @@ double clampIncrement(double inc) noexcept
     return inc > 0.0 ? std::min(inc, Voice::maxIncrement) : 0.0;
 }
 
+// 1 / increment from the precomputed reciprocal, except where the increment
+// was capped or is zero.
+double inverseIncrement(double inc, double reciprocal) noexcept
+{
+    if (!(inc > 0.0))
+        return 0.0;
+    return inc < Voice::maxIncrement ? reciprocal : 1.0 / Voice::maxIncrement;
+}
+
 double semitoneRatio(double semitones) noexcept
 {
     return std::exp2(semitones * (1.0 / 12.0));
@@ -220,6 +229,8 @@ void Voice::prepareRender() noexcept
         gainR[j] = used ? std::sqrt((1.0 + pan) * 0.5) : 0.0;
         ratio1[j] = used ? semitoneRatio((detune[j] + p.osc1Fine) * 0.01 + p.osc1Semi) : 0.0;
         ratio2[j] = used ? semitoneRatio((detune[j] + p.osc2Fine) * 0.01 + p.osc2Semi) : 0.0;
+        invRatio1[j] = ratio1[j] > 0.0 ? 1.0 / ratio1[j] : 0.0;
+        invRatio2[j] = ratio2[j] > 0.0 ? 1.0 / ratio2[j] : 0.0;
     }
     subRatio = semitoneRatio(p.osc1Semi - 12.0 + p.osc1Fine * 0.01);
     controlCountdown = 0;
@@ -257,12 +268,13 @@ void Voice::controlTick(int sampleIndex) noexcept
     // 2^(a + b) = 2^a * 2^b: the per-unison offsets are fixed for the whole
     // call, so each tick needs a single power of two for the note itself.
     const double base = 440.0 * std::exp2((pitch - 69.0) * (1.0 / 12.0)) / sr;
+    const double invBase = base > 0.0 ? 1.0 / base : 0.0; // one division per tick instead of sixteen
     for (int j = 0; j < maxUnison; ++j)
     {
         inc1[j] = clampIncrement(base * ratio1[j]);
         inc2[j] = clampIncrement(base * ratio2[j]);
-        invInc1[j] = inc1[j] > 0.0 ? 1.0 / inc1[j] : 0.0;
-        invInc2[j] = inc2[j] > 0.0 ? 1.0 / inc2[j] : 0.0;
+        invInc1[j] = inverseIncrement(inc1[j], invBase * invRatio1[j]);
+        invInc2[j] = inverseIncrement(inc2[j], invBase * invRatio2[j]);
     }
     subInc = clampIncrement(base * subRatio);
 

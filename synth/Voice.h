@@ -103,6 +103,8 @@ private:
     // Frequency ratios of each unison voice and the sub to the played pitch.
     alignas(32) double ratio1[maxUnison] = {};
     alignas(32) double ratio2[maxUnison] = {};
+    alignas(32) double invRatio1[maxUnison] = {};
+    alignas(32) double invRatio2[maxUnison] = {};
     double subRatio = 0.5;
 };
 } // namespace synth
