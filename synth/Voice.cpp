@@ -74,9 +74,15 @@ enum class Kernel
     avx512
 };
 
-const Kernel kernel = __builtin_cpu_supports("avx512f") ? Kernel::avx512
-                      : __builtin_cpu_supports("avx2")  ? Kernel::avx2
-                                                        : Kernel::generic;
+// Chosen once at load time; the CPU model is initialised explicitly because
+// this may run before the runtime's own constructors.
+const Kernel kernel = []
+{
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx512f"))
+        return Kernel::avx512;
+    return __builtin_cpu_supports("avx2") ? Kernel::avx2 : Kernel::generic;
+}();
 
 void renderOscillators(const OscillatorJob& job, double* left, double* right, int len) noexcept
 {
