@@ -22,6 +22,10 @@ void Lfo::render(int numSamples, int wave, float rateHz) noexcept
     const float rate = rateHz >= 0.01f ? std::min(rateHz, 50.0f) : 0.01f;
     const double inc = rate / sampleRate;
     constexpr double twoPi = 6.283185307179586;
+    // The sine is advanced by rotation from the exact phase at the block start;
+    // over one block the drift stays far below float resolution.
+    double sn = std::sin(twoPi * phase), cs = std::cos(twoPi * phase);
+    const double rotSin = std::sin(twoPi * inc), rotCos = std::cos(twoPi * inc);
     for (int i = 0; i < blockLength; ++i)
     {
         float v;
@@ -40,9 +44,12 @@ void Lfo::render(int numSamples, int wave, float rateHz) noexcept
             v = held;
             break;
         default:
-            v = static_cast<float>(std::sin(twoPi * phase));
+            v = static_cast<float>(sn);
             break;
         }
+        const double nextSin = sn * rotCos + cs * rotSin;
+        cs = cs * rotCos - sn * rotSin;
+        sn = nextSin;
         buffer[static_cast<size_t>(i)] = v;
         phase += inc;
         if (phase >= 1.0)

@@ -61,6 +61,11 @@ void StereoChorus::process(juce::AudioBuffer<float>& buffer, float mix, float ra
     const double depthMs = clamp01(depth) * 4.0;
     constexpr double twoPi = 6.283185307179586;
     const double msToSamples = 0.001 * sampleRate;
+    // sin(2 pi phase) and sin(2 pi (phase + 1/4)) = cos(2 pi phase), advanced by
+    // rotation. The rotation is seeded from the exact phase every block, so the
+    // drift stays far below float resolution.
+    double sn = std::sin(twoPi * phase), cs = std::cos(twoPi * phase);
+    const double rotSin = std::sin(twoPi * inc), rotCos = std::cos(twoPi * inc);
 
     for (int i = 0; i < n; ++i)
     {
@@ -72,13 +77,13 @@ void StereoChorus::process(juce::AudioBuffer<float>& buffer, float mix, float ra
         const float wet = m * 0.5f;
         const float dry = 1.0f - wet;
 
-        double posL = writePos - (std::sin(twoPi * phase) * depthMs + 9.0) * msToSamples;
+        double posL = writePos - (sn * depthMs + 9.0) * msToSamples;
         while (posL < 0.0)
             posL += length;
         l[i] = readInterpolated(left, posL) * wet + inL * dry;
         if (r != nullptr)
         {
-            double posR = writePos - (std::sin(twoPi * (phase + 0.25)) * depthMs + 9.0) * msToSamples;
+            double posR = writePos - (cs * depthMs + 9.0) * msToSamples;
             while (posR < 0.0)
                 posR += length;
             r[i] = readInterpolated(right, posR) * wet + inR * dry;
@@ -88,5 +93,8 @@ void StereoChorus::process(juce::AudioBuffer<float>& buffer, float mix, float ra
         phase += inc;
         if (phase >= 1.0)
             phase -= 1.0;
+        const double nextSin = sn * rotCos + cs * rotSin;
+        cs = cs * rotCos - sn * rotSin;
+        sn = nextSin;
     }
 }

@@ -12,13 +12,100 @@ namespace
 {
 constexpr double twoPi = 6.283185307179586;
 
-// Frequency of a MIDI-scale pitch as a phase increment, kept in 0..maxIncrement.
-// A non-finite pitch yields a silent, frozen oscillator instead of a runaway phase.
-double incrementFor(double semitones, double inverseSampleRate) noexcept
+// Keeps a phase increment in 0..maxIncrement. A non-finite pitch yields a
+// silent, frozen oscillator instead of a runaway phase.
+double clampIncrement(double inc) noexcept
 {
-    const double inc = 440.0 * std::exp2((semitones - 69.0) * (1.0 / 12.0)) * inverseSampleRate;
     return inc > 0.0 ? std::min(inc, Voice::maxIncrement) : 0.0;
 }
+
+// 1 / increment from the precomputed reciprocal, except where the increment
+// was capped or is zero.
+double inverseIncrement(double inc, double reciprocal) noexcept
+{
+    if (!(inc > 0.0))
+        return 0.0;
+    return inc < Voice::maxIncrement ? reciprocal : 1.0 / Voice::maxIncrement;
+}
+
+double semitoneRatio(double semitones) noexcept
+{
+    return std::exp2(semitones * (1.0 / 12.0));
+}
+
+struct OscillatorJob
+{
+    int wave1, wave2;
+    bool osc2On;
+    bool upper;
+    double level1, level2, pulseWidth;
+    osc::Bank bank1, bank2;
+};
+
+#define VELMOR_OSC_BODY(wide)                                                                                \
+    osc::renderBanks(wide, job.wave1, job.osc2On ? job.wave2 : osc::off, job.bank1, job.bank2, job.level1,   \
+                     job.level2, job.pulseWidth, job.upper, left, right, len);
+
+void renderOscillatorsGeneric(const OscillatorJob& job, double* left, double* right, int len) noexcept
+{
+    VELMOR_OSC_BODY(false)
+}
+
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+// The same kernel with wider registers: 256-bit vectors cover four unison
+// voices, 512-bit vectors all eight. FMA stays off and the lane sums keep one
+// order, so every version computes the same samples.
+__attribute__((target("avx2"))) void renderOscillatorsAvx2(const OscillatorJob& job, double* left,
+                                                           double* right, int len) noexcept
+{
+    VELMOR_OSC_BODY(false)
+}
+
+__attribute__((target("avx512f"))) void renderOscillatorsAvx512(const OscillatorJob& job, double* left,
+                                                                double* right, int len) noexcept
+{
+    VELMOR_OSC_BODY(true)
+}
+
+enum class Kernel
+{
+    generic,
+    avx2,
+    avx512
+};
+
+// Chosen once at load time; the CPU model is initialised explicitly because
+// this may run before the runtime's own constructors.
+const Kernel kernel = []
+{
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx512f"))
+        return Kernel::avx512;
+    return __builtin_cpu_supports("avx2") ? Kernel::avx2 : Kernel::generic;
+}();
+
+void renderOscillators(const OscillatorJob& job, double* left, double* right, int len) noexcept
+{
+    switch (kernel)
+    {
+    case Kernel::avx512:
+        renderOscillatorsAvx512(job, left, right, len);
+        break;
+    case Kernel::avx2:
+        renderOscillatorsAvx2(job, left, right, len);
+        break;
+    case Kernel::generic:
+        renderOscillatorsGeneric(job, left, right, len);
+        break;
+    }
+}
+#else
+void renderOscillators(const OscillatorJob& job, double* left, double* right, int len) noexcept
+{
+    renderOscillatorsGeneric(job, left, right, len);
+}
+#endif
+#undef VELMOR_OSC_BODY
 
 double clampPitchEnvTime(float seconds) noexcept
 {
@@ -142,11 +229,16 @@ void Voice::prepareRender() noexcept
             detune[j] = p.unisonDetune * pos;
             pan = juce::jlimit(-1.0f, 1.0f, p.unisonWidth * pos);
         }
-        // Constant-power pan; lanes beyond the unison count stay silent.
+        // Constant-power pan; lanes beyond the unison count stay silent and frozen.
         const bool used = j < unison;
         gainL[j] = used ? std::sqrt((1.0 - pan) * 0.5) : 0.0;
         gainR[j] = used ? std::sqrt((1.0 + pan) * 0.5) : 0.0;
+        ratio1[j] = used ? semitoneRatio((detune[j] + p.osc1Fine) * 0.01 + p.osc1Semi) : 0.0;
+        ratio2[j] = used ? semitoneRatio((detune[j] + p.osc2Fine) * 0.01 + p.osc2Semi) : 0.0;
+        invRatio1[j] = ratio1[j] > 0.0 ? 1.0 / ratio1[j] : 0.0;
+        invRatio2[j] = ratio2[j] > 0.0 ? 1.0 / ratio2[j] : 0.0;
     }
+    subRatio = semitoneRatio(p.osc1Semi - 12.0 + p.osc1Fine * 0.01);
     controlCountdown = 0;
     velocityGain = p.ampGain > -100.0f
                        ? (1.0f - (1.0f - velocity) * p.velToAmp) * std::pow(10.0f, p.ampGain / 20.0f)
@@ -179,21 +271,18 @@ void Voice::controlTick(int sampleIndex) noexcept
     const double keyPitch = p.octave * 12.0 + currentPitch;
     const double pitch = bend * p.bendRange + p.pitchEnvAmount * pitchEnvLevel + keyPitch +
                          static_cast<double>(lfo) * vibratoDepth * 0.01;
-    const double invSr = 1.0 / sr;
-
+    // 2^(a + b) = 2^a * 2^b: the per-unison offsets are fixed for the whole
+    // call, so each tick needs a single power of two for the note itself.
+    const double base = 440.0 * std::exp2((pitch - 69.0) * (1.0 / 12.0)) / sr;
+    const double invBase = base > 0.0 ? 1.0 / base : 0.0; // one division per tick instead of sixteen
     for (int j = 0; j < maxUnison; ++j)
     {
-        if (j < unison)
-        {
-            inc1[j] = incrementFor((detune[j] + p.osc1Fine) * 0.01 + p.osc1Semi + pitch, invSr);
-            inc2[j] = incrementFor((detune[j] + p.osc2Fine) * 0.01 + p.osc2Semi + pitch, invSr);
-        }
-        else
-            inc1[j] = inc2[j] = 0.0;
-        invInc1[j] = inc1[j] > 0.0 ? 1.0 / inc1[j] : 0.0;
-        invInc2[j] = inc2[j] > 0.0 ? 1.0 / inc2[j] : 0.0;
+        inc1[j] = clampIncrement(base * ratio1[j]);
+        inc2[j] = clampIncrement(base * ratio2[j]);
+        invInc1[j] = inverseIncrement(inc1[j], invBase * invRatio1[j]);
+        invInc2[j] = inverseIncrement(inc2[j], invBase * invRatio2[j]);
     }
-    subInc = incrementFor(p.osc1Semi + pitch - 12.0 + p.osc1Fine * 0.01, invSr);
+    subInc = clampIncrement(base * subRatio);
 
     const double semitones = (keyPitch - 60.0) * p.keyTrack + filterEnvOutput * p.filterEnvAmount +
                              lfo * p.lfoToCutoff + p.velToCutoff * velocity;
@@ -208,29 +297,42 @@ void Voice::controlTick(int sampleIndex) noexcept
 bool Voice::renderChunk(juce::AudioBuffer<float>& buffer, int start, int len) noexcept
 {
     const auto& p = engine.parameters();
-    alignas(32) double left[controlInterval] = {};
-    alignas(32) double right[controlInterval] = {};
+    alignas(32) double left[controlInterval];
+    alignas(32) double right[controlInterval];
 
-    const double pw = pulseWidth;
-    osc::renderWave(p.osc1Wave, {phase1, inc1, invInc1, gainL, gainR}, p.osc1Level, pw, left, right, len);
-    if (osc2On)
-        osc::renderWave(p.osc2Wave, {phase2, inc2, invInc2, gainL, gainR}, p.osc2Level, pw, left, right, len);
+    const OscillatorJob job{p.osc1Wave,
+                            p.osc2Wave,
+                            osc2On,
+                            unison > 4,
+                            p.osc1Level,
+                            p.osc2Level,
+                            pulseWidth,
+                            {phase1, inc1, invInc1, gainL, gainR},
+                            {phase2, inc2, invInc2, gainL, gainR}};
+    renderOscillators(job, left, right, len);
+
+    // Work on local copies: the output buffer could alias the members as far
+    // as the compiler knows, which would force every state through memory.
+    VoiceFilter filt = voiceFilter;
+    VoiceEnvelope amp = ampEnv;
+    VoiceEnvelope fenv = filterEnv;
+    float fenvOut = filterEnvOutput;
+    alignas(32) float outL[controlInterval];
+    alignas(32) float outR[controlInterval];
 
     const bool fading = !isVoiceActive();
     const bool subOn = p.subLevel > 0.0001f;
     const bool noiseOn = p.noiseLevel > 0.0001f;
     const int filterType = p.filterType;
-    const bool stereo = buffer.getNumChannels() >= 2;
-    float* out0 = buffer.getWritePointer(0);
-    float* out1 = stereo ? buffer.getWritePointer(1) : nullptr;
-    bool alive = true;
+    const float level = velocityGain * 0.5f;
+    bool ended = false;
+    int produced = 0;
 
-    int s = 0;
-    for (; s < len; ++s)
+    while (produced < len)
     {
-        ++samplesSinceControl;
-        filterEnvOutput = filterEnv.next();
-        const float amp = ampEnv.next();
+        const int s = produced++;
+        fenvOut = fenv.next();
+        const float a = amp.next();
 
         float l = static_cast<float>(left[s]) * norm;
         float r = static_cast<float>(right[s]) * norm;
@@ -256,33 +358,67 @@ bool Voice::renderChunk(juce::AudioBuffer<float>& buffer, int start, int len) no
             fade = static_cast<float>(fadeSamples) / static_cast<float>(fadeLength);
             --fadeSamples;
         }
-        const float gain = amp * velocityGain * 0.5f * fade;
-        const float yl = voiceFilter.process(0, l, filterType) * gain;
-        const float yr = voiceFilter.process(1, r, filterType) * gain;
-        if (stereo)
+        const float gain = a * level * fade;
+        float yl, yr;
+        switch (filterType)
         {
-            out0[start + s] += yl;
-            out1[start + s] += yr;
-        }
-        else
-            out0[start + s] += 0.5f * (yl + yr);
-
-        if (fading && fadeSamples <= 0)
-        {
-            ampEnv.reset();
-            filterEnv.reset();
-            alive = false;
+        case filterLp12:
+            yl = filt.process<filterLp12>(0, l);
+            yr = filt.process<filterLp12>(1, r);
+            break;
+        case filterHp12:
+            yl = filt.process<filterHp12>(0, l);
+            yr = filt.process<filterHp12>(1, r);
+            break;
+        case filterBp12:
+            yl = filt.process<filterBp12>(0, l);
+            yr = filt.process<filterBp12>(1, r);
+            break;
+        default:
+            yl = filt.process<filterLp24>(0, l);
+            yr = filt.process<filterLp24>(1, r);
             break;
         }
-        if (!fading && ampEnv.isIdle())
+        outL[s] = yl * gain;
+        outR[s] = yr * gain;
+
+        if (fading ? fadeSamples <= 0 : amp.isIdle())
         {
-            clearCurrentNote();
-            alive = false;
+            ended = true;
             break;
         }
     }
-    voiceFilter.resetIfNotFinite();
-    return alive;
+    samplesSinceControl += produced;
+    filt.resetIfNotFinite();
+    voiceFilter = filt;
+    ampEnv = amp;
+    filterEnv = fenv;
+    filterEnvOutput = fenvOut;
+
+    float* out0 = buffer.getWritePointer(0, start);
+    if (buffer.getNumChannels() >= 2)
+    {
+        float* out1 = buffer.getWritePointer(1, start);
+        for (int s = 0; s < produced; ++s)
+        {
+            out0[s] += outL[s];
+            out1[s] += outR[s];
+        }
+    }
+    else
+        for (int s = 0; s < produced; ++s)
+            out0[s] += 0.5f * (outL[s] + outR[s]);
+
+    if (!ended)
+        return true;
+    if (fading)
+    {
+        ampEnv.reset();
+        filterEnv.reset();
+    }
+    else
+        clearCurrentNote();
+    return false;
 }
 
 void Voice::renderNextBlock(juce::AudioBuffer<float>& buffer, int startSample, int numSamples)

@@ -100,5 +100,11 @@ private:
     alignas(32) double invInc1[maxUnison] = {};
     alignas(32) double invInc2[maxUnison] = {};
     double subInc = 0.0;
+    // Frequency ratios of each unison voice and the sub to the played pitch.
+    alignas(32) double ratio1[maxUnison] = {};
+    alignas(32) double ratio2[maxUnison] = {};
+    alignas(32) double invRatio1[maxUnison] = {};
+    alignas(32) double invRatio2[maxUnison] = {};
+    double subRatio = 0.5;
 };
 } // namespace synth

@@ -4,6 +4,7 @@
 #include "Voice.h"
 
 #include <algorithm>
+#include <array>
 
 namespace synth
 {
@@ -109,5 +110,59 @@ void VoiceAllocator::handleSustainPedal(int midiChannel, bool isDown)
             voice->releaseEnvelopes();
         monoNote = -1;
     }
+}
+juce::SynthesiserVoice* VoiceAllocator::findVoiceToSteal(juce::SynthesiserSound* soundToPlay, int,
+                                                         int midiNoteNumber) const
+{
+    // Candidates oldest first; the lowest and highest held notes are protected
+    // so a chord's bass and melody survive as long as possible.
+    constexpr int maxCandidates = 32;
+    std::array<juce::SynthesiserVoice*, maxCandidates> usable{};
+    int count = 0;
+    juce::SynthesiserVoice* low = nullptr;
+    juce::SynthesiserVoice* top = nullptr;
+
+    for (auto* voice : voices)
+    {
+        if (count == maxCandidates || !voice->canPlaySound(soundToPlay))
+            continue;
+        int at = count++;
+        while (at > 0 && voice->wasStartedBefore(*usable[static_cast<size_t>(at - 1)]))
+        {
+            usable[static_cast<size_t>(at)] = usable[static_cast<size_t>(at - 1)];
+            --at;
+        }
+        usable[static_cast<size_t>(at)] = voice;
+
+        if (!voice->isPlayingButReleased())
+        {
+            const int note = voice->getCurrentlyPlayingNote();
+            if (low == nullptr || note < low->getCurrentlyPlayingNote())
+                low = voice;
+            if (top == nullptr || note > top->getCurrentlyPlayingNote())
+                top = voice;
+        }
+    }
+    if (top == low)
+        top = nullptr; // a single held note: only the lowest is protected
+
+    const auto first = [&](auto&& wanted) -> juce::SynthesiserVoice*
+    {
+        for (int i = 0; i < count; ++i)
+            if (wanted(usable[static_cast<size_t>(i)]))
+                return usable[static_cast<size_t>(i)];
+        return nullptr;
+    };
+    const auto unprotected = [&](const juce::SynthesiserVoice* v) { return v != low && v != top; };
+
+    if (auto* v = first([&](auto* c) { return c->getCurrentlyPlayingNote() == midiNoteNumber; }))
+        return v;
+    if (auto* v = first([&](auto* c) { return unprotected(c) && c->isPlayingButReleased(); }))
+        return v;
+    if (auto* v = first([&](auto* c) { return unprotected(c) && !c->isKeyDown(); }))
+        return v;
+    if (auto* v = first([&](auto* c) { return unprotected(c); }))
+        return v;
+    return top != nullptr ? top : low;
 }
 } // namespace synth

@@ -36,6 +36,12 @@ public:
     const std::vector<int>& getHeldNotes() const noexcept { return heldNotes; }
     int getMonoNote() const noexcept { return monoNote; }
 
+protected:
+    // The framework's stealing rules, without the heap list the framework
+    // builds for every stolen note.
+    juce::SynthesiserVoice* findVoiceToSteal(juce::SynthesiserSound* soundToPlay, int midiChannel,
+                                             int midiNoteNumber) const override;
+
 private:
     Voice* firstVoice() const noexcept;
     void removeHeld(int note) noexcept;

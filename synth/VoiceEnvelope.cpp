@@ -24,28 +24,28 @@ void VoiceEnvelope::load(float attackSeconds, float decaySeconds, float sustainL
 void VoiceEnvelope::recalculate() noexcept
 {
     const double sr = sampleRate;
-    attackRate = attack > 0.0f ? static_cast<float>(1.0 / (attack * sr)) : -1.0f;
-    decayRate = decay > 0.0f ? static_cast<float>((1.0f - sustain) / (decay * sr)) : -1.0f;
-    releaseRate = release_ > 0.0f ? static_cast<float>(releaseStartLevel / (release_ * sr)) : -1.0f;
+    attackRate = attack > 0.0f ? 1.0 / (attack * sr) : -1.0;
+    decayRate = decay > 0.0f ? (1.0 - sustain) / (decay * sr) : -1.0;
+    releaseRate = release_ > 0.0f ? releaseStartLevel / (release_ * sr) : -1.0;
     // 5 ms time constant for sustain changes while a key is held.
-    sustainSmoothing = static_cast<float>(1.0 - std::exp(-1.0 / (sr * 0.005)));
+    sustainSmoothing = 1.0 - std::exp(-1.0 / (sr * 0.005));
 
-    if (stage == attackStage && attackRate <= 0.0f)
-        stage = decayRate > 0.0f ? decayStage : sustainStage;
-    else if (stage == decayStage && (decayRate <= 0.0f || sustain >= level))
+    if (stage == attackStage && attackRate <= 0.0)
+        stage = decayRate > 0.0 ? decayStage : sustainStage;
+    else if (stage == decayStage && (decayRate <= 0.0 || sustain >= level))
         stage = sustainStage;
-    else if (stage == releaseStage && releaseRate <= 0.0f)
+    else if (stage == releaseStage && releaseRate <= 0.0)
         goIdle();
 }
 
 void VoiceEnvelope::noteOn() noexcept
 {
     // A retrigger rises from wherever the level is.
-    if (attackRate > 0.0f)
+    if (attackRate > 0.0)
         stage = attackStage;
-    else if (decayRate > 0.0f)
+    else if (decayRate > 0.0)
     {
-        level = 1.0f;
+        level = 1.0;
         stage = decayStage;
     }
     else
@@ -59,11 +59,11 @@ void VoiceEnvelope::release() noexcept
 {
     if (stage == idle)
         return;
-    if (release_ > 0.0f && level > 0.0f)
+    if (release_ > 0.0f && level > 0.0)
     {
         // The rate is derived from the start level so that any level takes
         // exactly the release time.
-        releaseStartLevel = level;
+        releaseStartLevel = static_cast<float>(level);
         stage = releaseStage;
         recalculate();
     }

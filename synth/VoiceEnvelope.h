@@ -22,16 +22,17 @@ public:
     void release() noexcept;
     void reset() noexcept { goIdle(); }
 
+    // Advances one sample and returns the new level.
     float next() noexcept
     {
         switch (stage)
         {
         case attackStage:
             level += attackRate;
-            if (level >= 1.0f)
+            if (level >= 1.0)
             {
-                level = 1.0f;
-                stage = decayRate > 0.0f ? decayStage : sustainStage;
+                level = 1.0;
+                stage = decayRate > 0.0 ? decayStage : sustainStage;
             }
             break;
         case decayStage:
@@ -47,18 +48,18 @@ public:
             break;
         case releaseStage:
             level -= releaseRate;
-            if (level <= 0.0f)
+            if (level <= 0.0)
                 goIdle();
             break;
         default:
-            level = 0.0f;
+            level = 0.0;
             break;
         }
-        return level;
+        return static_cast<float>(level);
     }
 
     int getStage() const noexcept { return stage; }
-    float getLevel() const noexcept { return level; }
+    float getLevel() const noexcept { return static_cast<float>(level); }
     float getReleaseStartLevel() const noexcept { return releaseStartLevel; }
     bool isIdle() const noexcept { return stage == idle; }
     float getSustain() const noexcept { return sustain; }
@@ -67,7 +68,7 @@ private:
     void goIdle() noexcept
     {
         stage = idle;
-        level = 0.0f;
+        level = 0.0;
     }
 
     float attack = 0.005f;
@@ -76,10 +77,12 @@ private:
     float release_ = 0.3f;
     double sampleRate = 48000.0;
     int stage = idle;
-    float level = 0.0f;
+    // Level and rates in double: a float level drifts by dozens of samples
+    // over a long linear stage, and stage times must hold to the sample.
+    double level = 0.0;
     float releaseStartLevel = 0.0f;
-    float attackRate = 0.0f;
-    float decayRate = 0.0f;
-    float releaseRate = 0.0f;
-    float sustainSmoothing = 0.01f;
+    double attackRate = 0.0;
+    double decayRate = 0.0;
+    double releaseRate = 0.0;
+    double sustainSmoothing = 0.01;
 };

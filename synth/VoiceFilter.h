@@ -52,7 +52,7 @@ public:
         b3 = g * b2;
     }
 
-    float process(int channel, float x, int type) noexcept
+    template <int Type> float process(int channel, float x) noexcept
     {
         float* s = stage1[channel];
         const float d = x - s[1];
@@ -60,15 +60,13 @@ public:
         const float lp = s[1] + c.a2 * s[0] + c.a3 * d;
         s[0] = 2.0f * bp - s[0];
         s[1] = 2.0f * lp - s[1];
-        switch (type)
-        {
-        case filterLp12:
+        if constexpr (Type == filterLp12)
             return lp;
-        case filterHp12:
+        else if constexpr (Type == filterHp12)
             return x - c.k * bp - lp;
-        case filterBp12:
+        else if constexpr (Type == filterBp12)
             return bp;
-        default:
+        else
         {
             float* t = stage2[channel];
             const float e = lp - t[1];
@@ -78,6 +76,20 @@ public:
             t[1] = 2.0f * lp2 - t[1];
             return lp2;
         }
+    }
+
+    float process(int channel, float x, int type) noexcept
+    {
+        switch (type)
+        {
+        case filterLp12:
+            return process<filterLp12>(channel, x);
+        case filterHp12:
+            return process<filterHp12>(channel, x);
+        case filterBp12:
+            return process<filterBp12>(channel, x);
+        default:
+            return process<filterLp24>(channel, x);
         }
     }
 

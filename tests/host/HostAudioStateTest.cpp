@@ -69,3 +69,48 @@ TEST(HostedPlugin, processedBlocksAreFinite)
     }
     plugin->releaseResources();
 }
+
+// A chord played through the bundle sounds on both channels while held, is
+// louder than a single note of it, and dies away after the release.
+TEST(HostedPlugin, chordThroughTheBundleMeasuresSignal)
+{
+    auto plugin = loadPlugin();
+    ASSERT_NE(plugin, nullptr);
+    plugin->prepareToPlay(48000.0, 480);
+    juce::AudioBuffer<float> buffer(2, 480);
+    juce::MidiBuffer midi;
+    auto play = [&](std::initializer_list<int> notes)
+    {
+        double heldEnergy[2] = {0.0, 0.0};
+        for (int block = 0; block < 200; ++block) // 2 s: 1 s held, 1 s of release tail
+        {
+            midi.clear();
+            for (const int note : notes)
+            {
+                if (block == 0)
+                    midi.addEvent(juce::MidiMessage::noteOn(1, note, 0.8f), 0);
+                if (block == 100)
+                    midi.addEvent(juce::MidiMessage::noteOff(1, note), 0);
+            }
+            buffer.clear();
+            plugin->processBlock(buffer, midi);
+            for (int c = 0; c < 2; ++c)
+            {
+                if (block >= 10 && block < 100)
+                    for (int i = 0; i < 480; ++i)
+                        heldEnergy[c] += buffer.getSample(c, i) * buffer.getSample(c, i);
+            }
+        }
+        return std::make_pair(std::sqrt(heldEnergy[0] / (90 * 480)), std::sqrt(heldEnergy[1] / (90 * 480)));
+    };
+    const auto chord = play({48, 60, 64, 67});
+    const auto single = play({60});
+    for (const double rms : {chord.first, chord.second})
+    {
+        EXPECT_GT(rms, 0.03); // about -30 dBFS or louder
+        EXPECT_LT(rms, 0.97);
+    }
+    EXPECT_GT(chord.first, single.first * 1.3);
+    EXPECT_LE(buffer.getMagnitude(0, 0, 480), 1e-4f); // released and silent after a second
+    plugin->releaseResources();
+}

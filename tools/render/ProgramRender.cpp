@@ -182,6 +182,21 @@ Measurement measure(const juce::AudioBuffer<float>& audio, double sampleRate)
     return m;
 }
 
+bool writeWav(const juce::File& file, const juce::AudioBuffer<float>& audio, double sampleRate)
+{
+    file.deleteFile();
+    auto stream = std::make_unique<juce::FileOutputStream>(file);
+    if (!stream->openedOk())
+        return false;
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatWriter> writer(
+        wav.createWriterFor(stream.get(), sampleRate, 2, 24, {}, 0));
+    if (writer == nullptr)
+        return false;
+    stream.release(); // the writer owns the stream now
+    return writer->writeFromAudioSampleBuffer(audio, 0, audio.getNumSamples());
+}
+
 int renderAllPrograms(const juce::File& dir, double sampleRate)
 {
     if (!dir.createDirectory())
@@ -189,7 +204,6 @@ int renderAllPrograms(const juce::File& dir, double sampleRate)
         std::fprintf(stderr, "cannot create %s\n", dir.getFullPathName().toRawUTF8());
         return 1;
     }
-    juce::WavAudioFormat wav;
     for (int program = 0; program < getNumFactoryPresets(); ++program)
     {
         VelmorSynthAudioProcessor processor;
@@ -200,10 +214,7 @@ int renderAllPrograms(const juce::File& dir, double sampleRate)
         const auto name = getFactoryPresetName(program);
         const auto file = dir.getChildFile(
             juce::File::createLegalFileName(juce::String(program).paddedLeft('0', 3) + " " + name + ".wav"));
-        file.deleteFile();
-        std::unique_ptr<juce::AudioFormatWriter> writer(
-            wav.createWriterFor(new juce::FileOutputStream(file), sampleRate, 2, 24, {}, 0));
-        if (writer == nullptr || !writer->writeFromAudioSampleBuffer(audio, 0, audio.getNumSamples()))
+        if (!writeWav(file, audio, sampleRate))
         {
             std::fprintf(stderr, "cannot write %s\n", file.getFullPathName().toRawUTF8());
             return 1;

@@ -23,6 +23,9 @@ juce::AudioBuffer<float> renderDemoPhrase(VelmorSynthAudioProcessor& processor, 
 // the peak, so a short pluck is not judged by the silence after it.
 Measurement measure(const juce::AudioBuffer<float>& audio, double sampleRate);
 
+// Writes a 24-bit stereo WAV, replacing any file of that name.
+bool writeWav(const juce::File& file, const juce::AudioBuffer<float>& audio, double sampleRate);
+
 // Renders every factory program to "<dir>/<NNN> <name>.wav" and prints one
 // line per program. Returns the process exit code.
 int renderAllPrograms(const juce::File& dir, double sampleRate);

@@ -1,64 +1,193 @@
-// Renders audio through the real plug-in processor to a WAV file.
+// velmor-render: plays the built-in demo phrase (or a standard MIDI file)
+// through the real plug-in processor and writes a WAV file.
+#include "DemoPhrase.h"
 #include "ProgramRender.h"
 #include "plugin/PluginProcessor.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include <cstdio>
 #include <iostream>
+#include <optional>
+
+namespace
+{
+constexpr double tailSeconds = 2.5;
+
+struct Options
+{
+    juce::String program;
+    double sampleRate = 48000.0;
+    int blockSize = 512;
+    juce::String outPath = "velmor-demo.wav";
+    juce::String midiPath;
+    bool allPrograms = false;
+    juce::String outDir = "velmor-programs";
+};
+
+void printUsage()
+{
+    std::cout << "usage: velmor-render [--program N|NAME] [--rate HZ] [--block N] [--out FILE.wav]\n"
+                 "                     [--midi FILE.mid] [--all-programs --out-dir DIR]\n"
+                 "Plays a short demo phrase (or the MIDI file) through the synthesiser and writes a WAV.\n"
+                 "--all-programs renders every program's demo (C4 E4 G4, then the triad, velocity 100,\n"
+                 "120 bpm) to DIR and lists number, name, peak dBFS, RMS dBFS of the sounding part,\n"
+                 "spectral centroid in Hz, and the sound's shape and tags.\n";
+}
+
+std::optional<Options> parse(int argc, char** argv)
+{
+    Options o;
+    for (int i = 1; i < argc; ++i)
+    {
+        const juce::String arg(argv[i]);
+        const bool hasValue = i + 1 < argc;
+        if (arg == "--program" && hasValue)
+            o.program = argv[++i];
+        else if (arg == "--rate" && hasValue)
+            o.sampleRate = juce::String(argv[++i]).getDoubleValue();
+        else if (arg == "--block" && hasValue)
+            o.blockSize = juce::String(argv[++i]).getIntValue();
+        else if (arg == "--out" && hasValue)
+            o.outPath = argv[++i];
+        else if (arg == "--midi" && hasValue)
+            o.midiPath = argv[++i];
+        else if (arg == "--out-dir" && hasValue)
+            o.outDir = argv[++i];
+        else if (arg == "--all-programs")
+            o.allPrograms = true;
+        else
+        {
+            printUsage();
+            return std::nullopt;
+        }
+    }
+    if (o.sampleRate < 22050.0 || o.sampleRate > 192000.0)
+    {
+        std::cerr << "the sample rate must lie between 22050 and 192000 Hz\n";
+        return std::nullopt;
+    }
+    if (o.blockSize < 1 || o.blockSize > 65536)
+    {
+        std::cerr << "the block size must lie between 1 and 65536\n";
+        return std::nullopt;
+    }
+    return o;
+}
+
+juce::File resolve(const juce::String& path)
+{
+    return juce::File::getCurrentWorkingDirectory().getChildFile(path);
+}
+
+std::optional<juce::MidiMessageSequence> loadMidi(const juce::String& path)
+{
+    juce::FileInputStream in(resolve(path));
+    juce::MidiFile file;
+    if (!in.openedOk() || !file.readFrom(in))
+        return std::nullopt;
+    file.convertTimestampTicksToSeconds();
+    juce::MidiMessageSequence merged;
+    for (int t = 0; t < file.getNumTracks(); ++t)
+        merged.addSequence(*file.getTrack(t), 0.0);
+    merged.updateMatchedPairs();
+    return merged;
+}
+
+// Program by number, or by name without regard to case; -1 when unknown.
+int findProgram(VelmorSynthAudioProcessor& p, const juce::String& wanted)
+{
+    if (wanted.isEmpty())
+        return 0;
+    if (wanted.containsOnly("0123456789"))
+    {
+        const int n = wanted.getIntValue();
+        return n < p.getNumPrograms() ? n : -1;
+    }
+    for (int i = 0; i < p.getNumPrograms(); ++i)
+        if (p.getProgramName(i).equalsIgnoreCase(wanted))
+            return i;
+    return -1;
+}
+
+juce::AudioBuffer<float> renderPhrase(VelmorSynthAudioProcessor& p, const juce::MidiMessageSequence& seq,
+                                const Options& o)
+{
+    p.setRateAndBufferSizeDetails(o.sampleRate, o.blockSize);
+    p.prepareToPlay(o.sampleRate, o.blockSize);
+    const double length = seq.getEndTime() + tailSeconds;
+    const int total = static_cast<int>(std::ceil(length * o.sampleRate));
+    juce::AudioBuffer<float> out(2, total);
+    juce::AudioBuffer<float> block(2, o.blockSize);
+    juce::MidiBuffer midi;
+    int next = 0;
+    for (int pos = 0; pos < total; pos += o.blockSize)
+    {
+        const int n = std::min(o.blockSize, total - pos);
+        midi.clear();
+        for (; next < seq.getNumEvents(); ++next)
+        {
+            const auto& msg = seq.getEventPointer(next)->message;
+            const auto at = static_cast<int>(std::lround(msg.getTimeStamp() * o.sampleRate));
+            if (at >= pos + n)
+                break;
+            if (!msg.isMetaEvent())
+                midi.addEvent(msg, std::max(0, at - pos));
+        }
+        block.setSize(2, n, false, false, true);
+        p.processBlock(block, midi);
+        for (int c = 0; c < 2; ++c)
+            out.copyFrom(c, pos, block, c, 0, n);
+    }
+    return out;
+}
+
+
+} // namespace
 
 int main(int argc, char** argv)
 {
     const juce::ScopedJuceInitialiser_GUI juce;
-    juce::String outPath = "velmor-demo.wav";
-    double sampleRate = 48000.0;
-    bool allPrograms = false;
-    juce::String outDir = "velmor-programs";
-    for (int i = 1; i < argc; ++i)
+    const auto options = parse(argc, argv);
+    if (!options)
+        return 2;
+    const auto& o = *options;
+
+    juce::MidiMessageSequence phrase = makeDemoPhrase();
+    if (o.midiPath.isNotEmpty())
     {
-        const juce::String arg(argv[i]);
-        if (arg == "--all-programs")
-            allPrograms = true;
-        else if (arg == "--out-dir" && i + 1 < argc)
-            outDir = argv[++i];
-        else if (arg == "--out" && i + 1 < argc)
-            outPath = argv[++i];
-        else if (arg == "--rate" && i + 1 < argc)
-            sampleRate = juce::String(argv[++i]).getDoubleValue();
+        const auto loaded = loadMidi(o.midiPath);
+        if (!loaded)
+        {
+            std::cerr << "cannot read MIDI file " << o.midiPath << "\n";
+            return 1;
+        }
+        phrase = *loaded;
     }
 
-    if (allPrograms)
-        return render::renderAllPrograms(juce::File::getCurrentWorkingDirectory().getChildFile(outDir),
-                                         sampleRate);
+    if (o.allPrograms)
+        return render::renderAllPrograms(resolve(o.outDir), o.sampleRate);
 
-    VelmorSynthAudioProcessor processor;
-    const int blockSize = 512;
-    processor.setRateAndBufferSizeDetails(sampleRate, blockSize);
-    processor.prepareToPlay(sampleRate, blockSize);
-
-    const juce::File outFile = juce::File::getCurrentWorkingDirectory().getChildFile(outPath);
-    outFile.deleteFile();
-    juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatWriter> writer(
-        wav.createWriterFor(new juce::FileOutputStream(outFile), sampleRate, 2, 24, {}, 0));
-    if (writer == nullptr)
+    VelmorSynthAudioProcessor p;
+    const int program = findProgram(p, o.program);
+    if (program < 0)
     {
-        std::cerr << "cannot write " << outFile.getFullPathName() << "\n";
+        std::cerr << "no program " << o.program << "; there are " << p.getNumPrograms() << ":\n";
+        for (int i = 0; i < p.getNumPrograms(); ++i)
+            std::cerr << "  " << i << "  " << p.getProgramName(i) << "\n";
         return 1;
     }
-
-    juce::AudioBuffer<float> buffer(2, blockSize);
-    juce::MidiBuffer midi;
-    const int total = static_cast<int>(sampleRate * 4.0);
-    for (int pos = 0; pos < total; pos += blockSize)
+    p.setCurrentProgram(program);
+    const auto audio = renderPhrase(p, phrase, o);
+    const auto file = resolve(o.outPath);
+    if (!render::writeWav(file, audio, o.sampleRate))
     {
-        const int n = juce::jmin(blockSize, total - pos);
-        buffer.setSize(2, n, false, false, true);
-        midi.clear();
-        if (pos == 0)
-            midi.addEvent(juce::MidiMessage::noteOn(1, 60, 0.8f), 0);
-        processor.processBlock(buffer, midi);
-        writer->writeFromAudioSampleBuffer(buffer, 0, n);
+        std::cerr << "cannot write " << file.getFullPathName() << "\n";
+        return 1;
     }
-    std::cout << "wrote " << outFile.getFullPathName() << "\n";
+    const auto s = render::measure(audio, o.sampleRate);
+    std::printf("wrote %s (%.1f s, program %d \"%s\", peak %.2f dBFS, rms %.2f dBFS)\n",
+                file.getFullPathName().toRawUTF8(), audio.getNumSamples() / o.sampleRate, program,
+                p.getProgramName(program).toRawUTF8(), s.peakDb, s.rmsDb);
     return 0;
 }
