@@ -8,7 +8,10 @@ namespace
 constexpr float delayBeatsForChoice[] = {1.0f / 4.0f, 1.0f / 3.0f, 1.0f / 2.0f, 3.0f / 4.0f,
                                          2.0f / 3.0f, 1.0f,        3.0f / 2.0f, 2.0f};
 
-int index(float raw, int maximum) noexcept { return juce::jlimit(0, maximum, static_cast<int>(raw)); }
+int index(float raw, int maximum) noexcept
+{
+    return juce::jlimit(0, maximum, static_cast<int>(raw));
+}
 } // namespace
 
 synth::VoiceParams VelmorSynthAudioProcessor::makeVoiceParams() const noexcept

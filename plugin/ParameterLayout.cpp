@@ -28,7 +28,7 @@ ParamDef choice(const char* id, const char* name, const juce::StringArray& list,
 }
 
 ParamDef number(const char* id, const char* name, float start, float end, float interval, float skewCentre,
-                 float defaultValue, S style)
+                float defaultValue, S style)
 {
     return {id, name, K::continuous, start, end, interval, skewCentre, defaultValue, style, {}};
 }
@@ -122,8 +122,7 @@ float skewForCentre(float start, float end, float centre)
 
 juce::NormalisableRange<float> rangeFor(const ParamDef& def)
 {
-    const float skew =
-        def.skewCentre > 0.0f ? skewForCentre(def.start, def.end, def.skewCentre) : def.skew;
+    const float skew = def.skewCentre > 0.0f ? skewForCentre(def.start, def.end, def.skewCentre) : def.skew;
     return {def.start, def.end, def.interval, skew, false};
 }
 

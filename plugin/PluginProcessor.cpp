@@ -9,10 +9,8 @@ constexpr double stepBeatsForRate[] = {1.0, 1.0 / 2.0, 1.0 / 3.0, 1.0 / 4.0, 1.0
 } // namespace
 
 VelmorSynthAudioProcessor::VelmorSynthAudioProcessor()
-    : juce::AudioProcessor(
-          BusesProperties().withOutput("Output", juce::AudioChannelSet::stereo(), true)),
-      parameters(*this, &undoManager, "PARAMS", velmor::createParameterLayout()),
-      userPresets(parameters),
+    : juce::AudioProcessor(BusesProperties().withOutput("Output", juce::AudioChannelSet::stereo(), true)),
+      parameters(*this, &undoManager, "PARAMS", velmor::createParameterLayout()), userPresets(parameters),
       abCompare(parameters)
 {
     for (int i = 0; i < velmor::param::count; ++i)
@@ -35,7 +33,10 @@ VelmorSynthAudioProcessor::~VelmorSynthAudioProcessor()
     parameters.state.removeListener(this);
 }
 
-const juce::String VelmorSynthAudioProcessor::getName() const { return "VELMOR SYNTH Free"; }
+const juce::String VelmorSynthAudioProcessor::getName() const
+{
+    return "VELMOR SYNTH Free";
+}
 
 void VelmorSynthAudioProcessor::prepareToPlay(double sampleRate, int maximumExpectedSamplesPerBlock)
 {
@@ -106,11 +107,26 @@ float VelmorSynthAudioProcessor::getMeterLevel(bool outputSide, int channel) con
     return outputPeak[static_cast<size_t>(c)].load(std::memory_order_relaxed);
 }
 
-double VelmorSynthAudioProcessor::getTailLengthSeconds() const { return 10.0; }
-bool VelmorSynthAudioProcessor::acceptsMidi() const { return true; }
-bool VelmorSynthAudioProcessor::producesMidi() const { return false; }
-bool VelmorSynthAudioProcessor::isMidiEffect() const { return false; }
-bool VelmorSynthAudioProcessor::hasEditor() const { return true; }
+double VelmorSynthAudioProcessor::getTailLengthSeconds() const
+{
+    return 10.0;
+}
+bool VelmorSynthAudioProcessor::acceptsMidi() const
+{
+    return true;
+}
+bool VelmorSynthAudioProcessor::producesMidi() const
+{
+    return false;
+}
+bool VelmorSynthAudioProcessor::isMidiEffect() const
+{
+    return false;
+}
+bool VelmorSynthAudioProcessor::hasEditor() const
+{
+    return true;
+}
 
 juce::AudioProcessorEditor* VelmorSynthAudioProcessor::createEditor()
 {
@@ -119,9 +135,18 @@ juce::AudioProcessorEditor* VelmorSynthAudioProcessor::createEditor()
     return new juce::GenericAudioProcessorEditor(*this);
 }
 
-int VelmorSynthAudioProcessor::getNumPrograms() { return getNumFactoryPresets(); }
-int VelmorSynthAudioProcessor::getCurrentProgram() { return currentProgram.load(); }
-const juce::String VelmorSynthAudioProcessor::getProgramName(int index) { return getFactoryPresetName(index); }
+int VelmorSynthAudioProcessor::getNumPrograms()
+{
+    return getNumFactoryPresets();
+}
+int VelmorSynthAudioProcessor::getCurrentProgram()
+{
+    return currentProgram.load();
+}
+const juce::String VelmorSynthAudioProcessor::getProgramName(int index)
+{
+    return getFactoryPresetName(index);
+}
 void VelmorSynthAudioProcessor::changeProgramName(int, const juce::String&) {}
 
 bool VelmorSynthAudioProcessor::isBusesLayoutSupported(const BusesLayout& layouts) const
@@ -132,4 +157,7 @@ bool VelmorSynthAudioProcessor::isBusesLayoutSupported(const BusesLayout& layout
     return out == juce::AudioChannelSet::mono() || out == juce::AudioChannelSet::stereo();
 }
 
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter() { return new VelmorSynthAudioProcessor(); }
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new VelmorSynthAudioProcessor();
+}

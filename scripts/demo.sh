@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Installs, builds, renders the demo phrase through the real plug-in and tells
 # where the VST3 bundle and the Standalone app are.
+# Usage: scripts/demo.sh [OUT.wav] [PROGRAM name or number]
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 install_dependencies
 configure_and_build -DVELMOR_BUILD_TESTS=OFF -DVELMOR_BUILD_BENCHMARKS=OFF
 
 OUT="${1:-$ROOT/velmor-demo.wav}"
-"$BUILD_DIR/tools/render/velmor-render" --out "$OUT"
+PROGRAM="${2:-Supersaw}"
+"$BUILD_DIR/tools/render/velmor-render" --program "$PROGRAM" --out "$OUT"
 
 cat <<MSG
 

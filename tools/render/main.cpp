@@ -111,7 +111,7 @@ int findProgram(VelmorSynthAudioProcessor& p, const juce::String& wanted)
 }
 
 juce::AudioBuffer<float> renderPhrase(VelmorSynthAudioProcessor& p, const juce::MidiMessageSequence& seq,
-                                const Options& o)
+                                      const Options& o)
 {
     p.setRateAndBufferSizeDetails(o.sampleRate, o.blockSize);
     p.prepareToPlay(o.sampleRate, o.blockSize);
@@ -141,7 +141,6 @@ juce::AudioBuffer<float> renderPhrase(VelmorSynthAudioProcessor& p, const juce::
     }
     return out;
 }
-
 
 } // namespace
 
