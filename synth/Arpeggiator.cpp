@@ -12,7 +12,9 @@ constexpr int maxOctaves = 4;
 constexpr size_t maxHeld = 128;
 constexpr size_t maxExpansion = maxHeld * maxOctaves;
 constexpr size_t maxPattern = 2 * maxExpansion;
-constexpr size_t outputBytes = 6152;
+// Room for a burst of a few thousand events (about 9 bytes each) before the
+// output would have to grow on the audio thread.
+constexpr size_t outputBytes = 65536;
 
 constexpr double minStepSamples = 8.0;
 // A key pressed this soon after a grid point still plays that point.
@@ -157,7 +159,17 @@ void Arpeggiator::process(juce::MidiBuffer& midi, int numSamples, const ArpSetti
     for (; event != end; ++event)
         handleEvent(*event, 0);
 
-    midi.swapWith(output);
+    deliver(midi);
+}
+
+void Arpeggiator::deliver(juce::MidiBuffer& midi) noexcept
+{
+    // Copied rather than exchanged: the block's buffer keeps the storage that
+    // already held its input, and the output keeps the room reserved in
+    // prepare. Exchanging would hand the next block the host's smaller buffer,
+    // which a burst of events would then grow on the audio thread.
+    midi.clear();
+    midi.addEvents(output, 0, -1, 0);
 }
 
 void Arpeggiator::writeDisabledBlock(juce::MidiBuffer& midi) noexcept
@@ -174,7 +186,7 @@ void Arpeggiator::writeDisabledBlock(juce::MidiBuffer& midi) noexcept
     publishPattern();
     wasEnabled = false;
     output.addEvents(midi, 0, -1, 0);
-    midi.swapWith(output);
+    deliver(midi);
 }
 
 Arpeggiator::GridPosition Arpeggiator::locateGrid(double beat) const noexcept

@@ -85,6 +85,7 @@ private:
     void resetRun() noexcept;
     void rebuildPattern() noexcept;
     void publishPattern() noexcept;
+    void deliver(juce::MidiBuffer& midi) noexcept;
     void writeDisabledBlock(juce::MidiBuffer& midi) noexcept;
 
     std::atomic<int> publishedCount{0};

@@ -55,14 +55,14 @@ int randomBlockSize(juce::Random& rnd)
     }
 }
 
-// Every parameter except the arpeggiator switch gets a random normalised
-// value, with a bias to the ends of the range where faults hide.
+// A random quarter of the parameters, the arpeggiator switch included, get a
+// random normalised value, with a bias to the ends of the range where faults hide.
 void randomiseParameters(VelmorSynthAudioProcessor& p, juce::Random& rnd)
 {
     for (int i = 0; i < velmor::param::count; ++i)
     {
         const auto index = static_cast<velmor::param::Index>(i);
-        if (index == velmor::param::arpOn || rnd.nextInt(4) != 0)
+        if (rnd.nextInt(4) != 0)
             continue;
         const float v = rnd.nextInt(3) == 0 ? (rnd.nextBool() ? 0.0f : 1.0f) : rnd.nextFloat();
         p.getParameterState().getParameter(velmor::param::id(index))->setValueNotifyingHost(v);
