@@ -327,6 +327,15 @@ bool Voice::renderChunk(juce::AudioBuffer<float>& buffer, int start, int len) no
 
     // The envelopes go first: they decide how many samples the voice still
     // produces, and the sub, noise and filter run for exactly those.
+    if (!fading && amp.isSettled() && fenv.isSettled())
+    {
+        // Both levels are constant for the whole chunk.
+        fenvOut = fenv.getLevel();
+        const float g = amp.getLevel() * level;
+        for (int s = 0; s < len; ++s)
+            gain[s] = g;
+        produced = len;
+    }
     while (produced < len)
     {
         const int s = produced++;
