@@ -313,30 +313,61 @@ bool Voice::renderChunk(juce::AudioBuffer<float>& buffer, int start, int len) no
 
     // Work on local copies: the output buffer could alias the members as far
     // as the compiler knows, which would force every state through memory.
-    VoiceFilter filt = voiceFilter;
     VoiceEnvelope amp = ampEnv;
     VoiceEnvelope fenv = filterEnv;
     float fenvOut = filterEnvOutput;
+    alignas(32) float gain[controlInterval];
     alignas(32) float outL[controlInterval];
     alignas(32) float outR[controlInterval];
 
     const bool fading = !isVoiceActive();
-    const bool subOn = p.subLevel > 0.0001f;
-    const bool noiseOn = p.noiseLevel > 0.0001f;
-    const int filterType = p.filterType;
     const float level = velocityGain * 0.5f;
     bool ended = false;
     int produced = 0;
 
+    // The envelopes go first: they decide how many samples the voice still
+    // produces, and the sub, noise and filter run for exactly those.
+    if (!fading && amp.isSettled() && fenv.isSettled())
+    {
+        // Both levels are constant for the whole chunk.
+        fenvOut = fenv.getLevel();
+        const float g = amp.getLevel() * level;
+        for (int s = 0; s < len; ++s)
+            gain[s] = g;
+        produced = len;
+    }
     while (produced < len)
     {
         const int s = produced++;
         fenvOut = fenv.next();
         const float a = amp.next();
+        float fade = 1.0f;
+        if (fading)
+        {
+            fade = static_cast<float>(fadeSamples) / static_cast<float>(fadeLength);
+            --fadeSamples;
+        }
+        gain[s] = a * level * fade;
+        if (fading ? fadeSamples <= 0 : amp.isIdle())
+        {
+            ended = true;
+            break;
+        }
+    }
+    ampEnv = amp;
+    filterEnv = fenv;
+    filterEnvOutput = fenvOut;
 
-        float l = static_cast<float>(left[s]) * norm;
-        float r = static_cast<float>(right[s]) * norm;
-        if (subOn || noiseOn)
+    for (int s = 0; s < produced; ++s)
+    {
+        outL[s] = static_cast<float>(left[s]) * norm;
+        outR[s] = static_cast<float>(right[s]) * norm;
+    }
+    const bool subOn = p.subLevel > 0.0001f;
+    const bool noiseOn = p.noiseLevel > 0.0001f;
+    if (subOn || noiseOn)
+    {
+        for (int s = 0; s < produced; ++s)
         {
             float m = 0.0f;
             if (subOn)
@@ -348,52 +379,19 @@ bool Voice::renderChunk(juce::AudioBuffer<float>& buffer, int start, int len) no
             if (noiseOn)
                 m += (2.0f * std::min(0.9999999f, random.nextFloat()) - 1.0f) * 2.0f * p.noiseLevel;
             m *= 0.7071f;
-            l += m;
-            r += m;
-        }
-
-        float fade = 1.0f;
-        if (fading)
-        {
-            fade = static_cast<float>(fadeSamples) / static_cast<float>(fadeLength);
-            --fadeSamples;
-        }
-        const float gain = a * level * fade;
-        float yl, yr;
-        switch (filterType)
-        {
-        case filterLp12:
-            yl = filt.process<filterLp12>(0, l);
-            yr = filt.process<filterLp12>(1, r);
-            break;
-        case filterHp12:
-            yl = filt.process<filterHp12>(0, l);
-            yr = filt.process<filterHp12>(1, r);
-            break;
-        case filterBp12:
-            yl = filt.process<filterBp12>(0, l);
-            yr = filt.process<filterBp12>(1, r);
-            break;
-        default:
-            yl = filt.process<filterLp24>(0, l);
-            yr = filt.process<filterLp24>(1, r);
-            break;
-        }
-        outL[s] = yl * gain;
-        outR[s] = yr * gain;
-
-        if (fading ? fadeSamples <= 0 : amp.isIdle())
-        {
-            ended = true;
-            break;
+            outL[s] += m;
+            outR[s] += m;
         }
     }
+
+    voiceFilter.processStereo(outL, outR, produced, p.filterType);
+    voiceFilter.resetIfNotFinite();
+    for (int s = 0; s < produced; ++s)
+    {
+        outL[s] *= gain[s];
+        outR[s] *= gain[s];
+    }
     samplesSinceControl += produced;
-    filt.resetIfNotFinite();
-    voiceFilter = filt;
-    ampEnv = amp;
-    filterEnv = fenv;
-    filterEnvOutput = fenvOut;
 
     float* out0 = buffer.getWritePointer(0, start);
     if (buffer.getNumChannels() >= 2)

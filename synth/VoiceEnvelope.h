@@ -58,6 +58,13 @@ public:
         return static_cast<float>(level);
     }
 
+    // True when next() would return the current level unchanged: a held
+    // sustain whose smoothing step no longer moves the level.
+    bool isSettled() const noexcept
+    {
+        return stage == sustainStage && level + (sustain - level) * sustainSmoothing == level;
+    }
+
     int getStage() const noexcept { return stage; }
     float getLevel() const noexcept { return static_cast<float>(level); }
     float getReleaseStartLevel() const noexcept { return releaseStartLevel; }

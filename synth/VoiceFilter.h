@@ -78,6 +78,73 @@ public:
         }
     }
 
+    // Both channels in place over a run of samples, with the state held in
+    // locals for the whole run; the same arithmetic as process() per channel.
+    template <int Type> void processStereo(float* left, float* right, int n) noexcept
+    {
+        float l0 = stage1[0][0], l1 = stage1[0][1], r0 = stage1[1][0], r1 = stage1[1][1];
+        float m0 = stage2[0][0], m1 = stage2[0][1], q0 = stage2[1][0], q1 = stage2[1][1];
+        const float a1 = c.a1, a2 = c.a2, a3 = c.a3, k = c.k;
+        const float c1 = b1, c2 = b2, c3 = b3;
+        const auto run = [&](float x, float& s0, float& s1, float& t0, float& t1) noexcept
+        {
+            const float d = x - s1;
+            const float bp = a1 * s0 + a2 * d;
+            const float lp = s1 + a2 * s0 + a3 * d;
+            s0 = 2.0f * bp - s0;
+            s1 = 2.0f * lp - s1;
+            if constexpr (Type == filterLp12)
+                return lp;
+            else if constexpr (Type == filterHp12)
+                return x - k * bp - lp;
+            else if constexpr (Type == filterBp12)
+                return bp;
+            else
+            {
+                const float e = lp - t1;
+                const float bp2 = c2 * e + c1 * t0;
+                const float lp2 = t1 + c2 * t0 + c3 * e;
+                t0 = 2.0f * bp2 - t0;
+                t1 = 2.0f * lp2 - t1;
+                return lp2;
+            }
+        };
+        for (int i = 0; i < n; ++i)
+        {
+            const float yl = run(left[i], l0, l1, m0, m1);
+            const float yr = run(right[i], r0, r1, q0, q1);
+            left[i] = yl;
+            right[i] = yr;
+        }
+        stage1[0][0] = l0;
+        stage1[0][1] = l1;
+        stage1[1][0] = r0;
+        stage1[1][1] = r1;
+        stage2[0][0] = m0;
+        stage2[0][1] = m1;
+        stage2[1][0] = q0;
+        stage2[1][1] = q1;
+    }
+
+    void processStereo(float* left, float* right, int n, int type) noexcept
+    {
+        switch (type)
+        {
+        case filterLp12:
+            processStereo<filterLp12>(left, right, n);
+            break;
+        case filterHp12:
+            processStereo<filterHp12>(left, right, n);
+            break;
+        case filterBp12:
+            processStereo<filterBp12>(left, right, n);
+            break;
+        default:
+            processStereo<filterLp24>(left, right, n);
+            break;
+        }
+    }
+
     float process(int channel, float x, int type) noexcept
     {
         switch (type)
