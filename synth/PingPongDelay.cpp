@@ -1,14 +1,16 @@
 #include "PingPongDelay.h"
 
+#include "EffectSend.h"
+
 #include <algorithm>
 #include <cmath>
 
+using synth::clamp01;
+using synth::SendState;
+using synth::updateSend;
+
 namespace
 {
-float clamp01(float x) noexcept
-{
-    return x >= 0.0f ? (x <= 1.0f ? x : 1.0f) : 0.0f;
-}
 constexpr double twoPi = 6.283185307179586;
 } // namespace
 
@@ -34,19 +36,15 @@ void PingPongDelay::process(juce::AudioBuffer<float>& buffer, float mix, double 
     if (channels < 1 || length <= 4)
         return;
 
-    mixValue.setTargetValue(clamp01(mix));
-    if (!mixValue.isSmoothing() && mixValue.getTargetValue() <= 0.0001f)
-    {
-        active = false;
+    const auto send = updateSend(mixValue, clamp01(mix), active);
+    if (send == SendState::asleep)
         return;
-    }
-    if (!active)
+    if (send == SendState::waking)
     {
         // Old echoes must not come back when the delay is faded in again.
         std::fill(left.begin(), left.end(), 0.0f);
         std::fill(right.begin(), right.end(), 0.0f);
         lpL = lpR = hpL = hpR = prevLpL = prevLpR = 0.0f;
-        active = true;
     }
 
     double target = sampleRate * seconds;

@@ -1,15 +1,13 @@
 #include "ReverbStage.h"
 
+#include "EffectSend.h"
+
 #include <algorithm>
 #include <cmath>
 
-namespace
-{
-float clamp01(float x) noexcept
-{
-    return x >= 0.0f ? (x <= 1.0f ? x : 1.0f) : 0.0f;
-}
-} // namespace
+using synth::clamp01;
+using synth::SendState;
+using synth::updateSend;
 
 void ReverbStage::prepare(double newSampleRate, int maximumBlockSize)
 {
@@ -29,17 +27,13 @@ void ReverbStage::process(juce::AudioBuffer<float>& buffer, float mix, float siz
     if (channels < 1 || n <= 0)
         return;
 
-    mixValue.setTargetValue(clamp01(mix));
-    if (!mixValue.isSmoothing() && mixValue.getTargetValue() <= 0.0001f)
-    {
-        active = false;
+    const auto send = updateSend(mixValue, clamp01(mix), active);
+    if (send == SendState::asleep)
         return;
-    }
-    if (!active)
+    if (send == SendState::waking)
     {
         reverb.reset();
         hpOutL = hpOutR = hpInL = hpInR = 0.0f;
-        active = true;
     }
 
     juce::Reverb::Parameters rp;

@@ -1,14 +1,13 @@
 #include "StereoChorus.h"
 
+#include "EffectSend.h"
+
 #include <cmath>
+
+using synth::clamp01;
 
 namespace
 {
-float clamp01(float x) noexcept
-{
-    return x >= 0.0f ? (x <= 1.0f ? x : 1.0f) : 0.0f;
-}
-
 float readInterpolated(const std::vector<float>& line, double position) noexcept
 {
     const int length = static_cast<int>(line.size());
