@@ -20,7 +20,9 @@ juce_add_plugin(VelmorSynth
     FORMATS VST3 Standalone
     COPY_PLUGIN_AFTER_BUILD FALSE)
 
-file(GLOB VELMOR_SOURCES CONFIGURE_DEPENDS
+# Every subsystem folder, with its subfolders (the editor keeps its parts in
+# frame/, style/, controls/, sections/, displays/ and presets/).
+file(GLOB_RECURSE VELMOR_SOURCES CONFIGURE_DEPENDS
     ${CMAKE_SOURCE_DIR}/plugin/*.cpp
     ${CMAKE_SOURCE_DIR}/synth/*.cpp
     ${CMAKE_SOURCE_DIR}/presets/*.cpp
@@ -48,8 +50,12 @@ target_link_libraries(VelmorSynth
         juce::juce_audio_formats
     PUBLIC
         juce::juce_recommended_config_flags
-        juce::juce_recommended_lto_flags
         juce::juce_recommended_warning_flags)
+# Link-time optimisation for what ships; a development build may switch it off
+# to link in seconds.
+if(VELMOR_LTO)
+    target_link_libraries(VelmorSynth PUBLIC juce::juce_recommended_lto_flags)
+endif()
 
 # What the tools and tests link: the shared code with the include paths and
 # definitions of the JUCE modules, but without compiling the modules again.

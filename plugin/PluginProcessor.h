@@ -58,6 +58,13 @@ public:
     juce::MidiKeyboardState& getKeyboardState() noexcept { return keyboardState; }
     const SynthEngine& getEngine() const noexcept { return engine; }
     const Arpeggiator& getArpeggiator() const noexcept { return arpeggiator; }
+    // Repeatable renders for tests, benchmarks and the renderer: seeds the
+    // voices and the arpeggiator's Random mode. The plug-in itself never calls it.
+    void setRandomSeed(juce::int64 seed)
+    {
+        engine.setRandomSeed(seed);
+        arpeggiator.seedRandom(seed + 1);
+    }
     UserPresetStore& getUserPresets() noexcept { return userPresets; }
     velmor::ABCompare& getABCompare() noexcept { return abCompare; }
     double getHostTempo() const noexcept { return hostTempo; }

@@ -3,6 +3,8 @@
 # host-level tests that load the built VST3 bundle).
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 install_dependencies
-configure_and_build
+# Stated every time: a build folder configured by demo.sh has them off.
+configure_and_build -DVELMOR_BUILD_TESTS=ON -DVELMOR_BUILD_BENCHMARKS=ON
 cd "$BUILD_DIR"
-ctest --output-on-failure --parallel "$JOBS" --timeout 900
+# An empty run is a failure, never a pass.
+ctest --no-tests=error --output-on-failure --parallel "$JOBS" --timeout 900

@@ -36,6 +36,8 @@ public:
     Arpeggiator();
 
     void prepare(double sampleRate);
+    // The Random mode's generator; seeded for repeatable renders.
+    void seedRandom(juce::int64 seed) noexcept { randomGenerator.setSeed(seed); }
 
     // Rewrites the block's MIDI in place: with the arpeggiator on, the engine sees
     // only the steps and the passed-through non-note events.

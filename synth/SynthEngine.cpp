@@ -24,6 +24,8 @@ void SynthEngine::prepare(double newSampleRate, int maximumBlockSize)
         for (int i = 0; i < numVoices; ++i)
             voiceAllocator.addVoice(new synth::Voice(*this));
     }
+    if (seeded)
+        setRandomSeed(randomSeed);
     voiceAllocator.setCurrentPlaybackSampleRate(sampleRate);
     voiceAllocator.setNoteStealingEnabled(true);
     voiceAllocator.setMinimumRenderingSubdivisionSize(32, false);
@@ -34,6 +36,16 @@ void SynthEngine::prepare(double newSampleRate, int maximumBlockSize)
     reverb.prepare(sampleRate, maximumBlockSize);
     outputGain.reset(static_cast<int>(std::floor(0.02 * sampleRate)));
     outputGain.setCurrentAndTargetValue(gainFor(params.volume));
+}
+
+void SynthEngine::setRandomSeed(juce::int64 seed)
+{
+    seeded = true;
+    randomSeed = seed;
+    const juce::ScopedLock sl(voiceAllocator.voiceLock());
+    for (int i = 0; i < voiceAllocator.getNumVoices(); ++i)
+        if (auto* v = dynamic_cast<synth::Voice*>(voiceAllocator.getVoice(i)))
+            v->seedRandom(seed * 7919 + i);
 }
 
 void SynthEngine::releaseAllVoices() noexcept

@@ -32,6 +32,10 @@ public:
     void render(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) noexcept;
     // All notes off on every channel, with tail-off.
     void releaseAllVoices() noexcept;
+    // Seeds every voice's generator (start phases, noise) so that a render can
+    // be repeated sample for sample; kept across prepare. Without a seed each
+    // voice draws from a random seed, as the plug-in does.
+    void setRandomSeed(juce::int64 seed);
 
     synth::VoiceParams& parameters() noexcept { return params; }
     const synth::VoiceParams& parameters() const noexcept { return params; }
@@ -66,4 +70,6 @@ private:
     ReverbStage reverb;
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> outputGain{0.0f};
     EngineDisplayState display;
+    bool seeded = false;
+    juce::int64 randomSeed = 0;
 };

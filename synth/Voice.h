@@ -36,6 +36,8 @@ public:
 
     void changeNote(int midiNoteNumber, float velocity, bool retrigger, bool glide) noexcept;
     void releaseEnvelopes() noexcept;
+    // Start phases and noise come from this generator; seeded for repeatable renders.
+    void seedRandom(juce::int64 seed) noexcept { random.setSeed(seed); }
 
     std::uint32_t getNoteSerial() const noexcept { return noteSerial; }
     float getCurrentCutoff() const noexcept { return currentCutoff; }

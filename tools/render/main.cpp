@@ -23,12 +23,13 @@ struct Options
     juce::String midiPath;
     bool allPrograms = false;
     juce::String outDir = "velmor-programs";
+    std::optional<juce::int64> seed; // repeatable start phases and noise
 };
 
 void printUsage()
 {
     std::cout << "usage: velmor-render [--program N|NAME] [--rate HZ] [--block N] [--out FILE.wav]\n"
-                 "                     [--midi FILE.mid] [--all-programs --out-dir DIR]\n"
+                 "                     [--midi FILE.mid] [--seed N] [--all-programs --out-dir DIR]\n"
                  "Plays a short demo phrase (or the MIDI file) through the synthesiser and writes a WAV.\n"
                  "--all-programs renders every program's demo (C4 E4 G4, then the triad, velocity 100,\n"
                  "120 bpm) to DIR and lists number, name, peak dBFS, RMS dBFS of the sounding part,\n"
@@ -54,6 +55,8 @@ std::optional<Options> parse(int argc, char** argv)
             o.midiPath = argv[++i];
         else if (arg == "--out-dir" && hasValue)
             o.outDir = argv[++i];
+        else if (arg == "--seed" && hasValue)
+            o.seed = juce::String(argv[++i]).getLargeIntValue();
         else if (arg == "--all-programs")
             o.allPrograms = true;
         else
@@ -176,6 +179,8 @@ int main(int argc, char** argv)
             std::cerr << "  " << i << "  " << p.getProgramName(i) << "\n";
         return 1;
     }
+    if (o.seed)
+        p.setRandomSeed(*o.seed);
     p.setCurrentProgram(program);
     const auto audio = renderPhrase(p, phrase, o);
     const auto file = resolve(o.outPath);
