@@ -1,6 +1,8 @@
 #include "ProgramRender.h"
 
+#include "Loudness.h"
 #include "ProgramClassification.h"
+#include "presets/FactoryBank.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -29,13 +31,6 @@ public:
         info.setIsPlaying(true);
         return info;
     }
-};
-
-struct NoteEvent
-{
-    double beat;
-    int note;
-    bool on;
 };
 
 std::vector<NoteEvent> phrase()
@@ -118,7 +113,8 @@ float spectralCentroid(const std::vector<float>& mono, int length, double sample
 }
 } // namespace
 
-juce::AudioBuffer<float> renderDemoPhrase(VelmorSynthAudioProcessor& processor, double sampleRate)
+juce::AudioBuffer<float> renderEvents(VelmorSynthAudioProcessor& processor, const std::vector<NoteEvent>& events,
+                                      double endBeat, double sampleRate, double tailSeconds, int velocity)
 {
     SteadyPlayHead playHead;
     processor.setPlayHead(&playHead);
@@ -126,11 +122,11 @@ juce::AudioBuffer<float> renderDemoPhrase(VelmorSynthAudioProcessor& processor, 
     processor.prepareToPlay(sampleRate, blockSize);
 
     const double samplesPerBeat = sampleRate * 60.0 / bpm;
-    const int total = static_cast<int>(samplesPerBeat * 6.0 + sampleRate * 2.0);
+    const int total = static_cast<int>(samplesPerBeat * endBeat + sampleRate * tailSeconds);
     juce::AudioBuffer<float> out(2, total);
     juce::AudioBuffer<float> block(2, blockSize);
     juce::MidiBuffer midi;
-    const auto events = phrase();
+    const auto vel = static_cast<juce::uint8>(juce::jlimit(1, 127, velocity));
 
     for (int pos = 0; pos < total; pos += blockSize)
     {
@@ -141,8 +137,7 @@ juce::AudioBuffer<float> renderDemoPhrase(VelmorSynthAudioProcessor& processor, 
         {
             const auto at = static_cast<int>(std::llround(e.beat * samplesPerBeat));
             if (at >= pos && at < pos + n)
-                midi.addEvent(e.on ? juce::MidiMessage::noteOn(1, e.note, static_cast<juce::uint8>(100))
-                                   : juce::MidiMessage::noteOff(1, e.note),
+                midi.addEvent(e.on ? juce::MidiMessage::noteOn(1, e.note, vel) : juce::MidiMessage::noteOff(1, e.note),
                               at - pos);
         }
         playHead.ppq = pos / samplesPerBeat;
@@ -152,6 +147,11 @@ juce::AudioBuffer<float> renderDemoPhrase(VelmorSynthAudioProcessor& processor, 
     }
     processor.setPlayHead(nullptr);
     return out;
+}
+
+juce::AudioBuffer<float> renderDemoPhrase(VelmorSynthAudioProcessor& processor, double sampleRate)
+{
+    return renderEvents(processor, phrase(), 6.0, sampleRate);
 }
 
 Measurement measure(const juce::AudioBuffer<float>& audio, double sampleRate)
@@ -197,32 +197,154 @@ bool writeWav(const juce::File& file, const juce::AudioBuffer<float>& audio, dou
     return writer->writeFromAudioSampleBuffer(audio, 0, audio.getNumSamples());
 }
 
-int renderAllPrograms(const juce::File& dir, double sampleRate)
+bool applyOverrides(VelmorSynthAudioProcessor& processor, const Overrides& overrides)
+{
+    auto& state = processor.getParameterState();
+    for (const auto& [id, value] : overrides)
+        if (state.getParameter(id) == nullptr)
+            return false;
+    for (const auto& [id, value] : overrides)
+    {
+        auto* param = state.getParameter(id);
+        param->setValueNotifyingHost(param->convertTo0to1(param->getNormalisableRange().snapToLegalValue(value)));
+    }
+    return true;
+}
+
+float onsetBurstDb(const juce::AudioBuffer<float>& note, double sampleRate)
+{
+    const auto at = [&note](int ch, int i) { return i < 0 ? 0.0f : note.getSample(ch, i); };
+    const auto step = [&](int i) {
+        float d = 0.0f;
+        for (int ch = 0; ch < note.getNumChannels(); ++ch)
+            d = std::max(d, std::abs(at(ch, i) - at(ch, i - 1)));
+        return d;
+    };
+    const int burstEnd = static_cast<int>(0.003 * sampleRate);
+    const int steadyStart = static_cast<int>(0.02 * sampleRate);
+    const int steadyEnd = std::min(note.getNumSamples(), static_cast<int>(0.12 * sampleRate));
+    float burst = 0.0f;
+    for (int i = 0; i < burstEnd && i < note.getNumSamples(); ++i)
+        burst = std::max(burst, step(i));
+    double sum = 0.0;
+    for (int i = steadyStart; i < steadyEnd; ++i)
+        sum += static_cast<double>(step(i)) * step(i);
+    const double steady = steadyEnd > steadyStart ? std::sqrt(sum / (steadyEnd - steadyStart)) : 0.0;
+    if (burst < 1.0e-4f) // -80 dBFS: nothing that could be heard as a click
+        return 0.0f;
+    return static_cast<float>(20.0 * std::log10(burst / std::max(steady, 1.0e-6)));
+}
+
+namespace
+{
+constexpr int onsetPhases = 4; // start phases tried per onset measurement
+
+int rootKey(Register r)
+{
+    switch (r)
+    {
+    case Register::bass:
+    case Register::drums: return 36;
+    case Register::lead: return 72;
+    default: return 60;
+    }
+}
+
+std::unique_ptr<VelmorSynthAudioProcessor> makeProcessor(int program, const RenderSettings& settings,
+                                                         juce::int64 seedOffset)
+{
+    auto p = std::make_unique<VelmorSynthAudioProcessor>();
+    if (settings.seed)
+        p->setRandomSeed(*settings.seed + seedOffset);
+    p->setCurrentProgram(program);
+    applyOverrides(*p, settings.overrides);
+    return p;
+}
+
+float peakDb(const juce::AudioBuffer<float>& audio)
+{
+    return toDb(std::max(audio.getMagnitude(0, 0, audio.getNumSamples()),
+                         audio.getMagnitude(1, 0, audio.getNumSamples())));
+}
+} // namespace
+
+ProgramReport measureProgram(int program, const RenderSettings& settings)
+{
+    const double rate = settings.sampleRate;
+    ProgramReport r;
+    r.program = program;
+    r.name = getFactoryPresetName(program);
+    r.category = getFactoryPresetCategory(program);
+    r.reg = registerFor(r.category, r.name);
+    {
+        auto p = makeProcessor(program, settings, 0);
+        const auto audio = renderDemoPhrase(*p, rate);
+        r.phrase = measure(audio, rate);
+        r.phraseLufs = integratedLoudness(audio, rate);
+        r.classification = describeFactoryProgram(p->getParameterState(), program);
+    }
+    {
+        auto p = makeProcessor(program, settings, 1);
+        const auto audio = renderEvents(*p, registerPhrase(r.reg), phraseBeats, rate);
+        r.registerPeakDb = peakDb(audio);
+        r.registerLufs = integratedLoudness(audio, rate);
+    }
+    {
+        std::vector<NoteEvent> chord;
+        for (const int key : {60, 64, 67, 71})
+            chord.push_back({0.0, key, true});
+        auto p = makeProcessor(program, settings, 2);
+        r.chordPeakDb = peakDb(renderEvents(*p, chord, 4.0, rate, 0.0));
+    }
+    r.onsetDb = -120.0f;
+    for (int phase = 0; phase < onsetPhases; ++phase)
+    {
+        auto p = makeProcessor(program, settings, 3 + phase);
+        const auto note = renderEvents(*p, {{0.0, rootKey(r.reg), true}}, 0.3, rate, 0.0);
+        r.onsetDb = std::max(r.onsetDb, onsetBurstDb(note, rate));
+    }
+    return r;
+}
+
+int renderAllPrograms(const juce::File& dir, const RenderSettings& settings, const juce::File& reportCsv)
 {
     if (!dir.createDirectory())
     {
         std::fprintf(stderr, "cannot create %s\n", dir.getFullPathName().toRawUTF8());
         return 1;
     }
+    juce::String csv = "program,name,category,peak_dbfs,rms_dbfs,centroid_hz,phrase_lufs,register,"
+                       "register_peak_dbfs,register_lufs,chord_peak_dbfs,onset_db,classification\n";
+    std::printf("%3s  %-18s %7s %7s %7s %6s  %-13s %7s %7s %7s %6s  %s\n", "#", "name", "peak", "rms", "centr",
+                "LUFS", "register", "peak", "LUFS", "chord", "onset", "classification");
     for (int program = 0; program < getNumFactoryPresets(); ++program)
     {
-        VelmorSynthAudioProcessor processor;
-        processor.setCurrentProgram(program);
-        const auto audio = renderDemoPhrase(processor, sampleRate);
-        const auto m = measure(audio, sampleRate);
-
-        const auto name = getFactoryPresetName(program);
-        const auto file = dir.getChildFile(
-            juce::File::createLegalFileName(juce::String(program).paddedLeft('0', 3) + " " + name + ".wav"));
-        if (!writeWav(file, audio, sampleRate))
         {
-            std::fprintf(stderr, "cannot write %s\n", file.getFullPathName().toRawUTF8());
-            return 1;
+            auto p = makeProcessor(program, settings, 0);
+            const auto audio = renderDemoPhrase(*p, settings.sampleRate);
+            const auto file = dir.getChildFile(juce::File::createLegalFileName(
+                juce::String(program).paddedLeft('0', 3) + " " + getFactoryPresetName(program) + ".wav"));
+            if (!writeWav(file, audio, settings.sampleRate))
+            {
+                std::fprintf(stderr, "cannot write %s\n", file.getFullPathName().toRawUTF8());
+                return 1;
+            }
         }
-
-        std::printf("%3d  %-18s  peak %6.1f dBFS  rms %6.1f dBFS  centroid %6.0f Hz  %s\n", program,
-                    name.toRawUTF8(), m.peakDb, m.rmsDb, m.centroidHz,
-                    describeFactoryProgram(processor.getParameterState(), program).toRawUTF8());
+        const auto r = measureProgram(program, settings);
+        std::printf("%3d  %-18s %7.1f %7.1f %7.0f %6.1f  %-13s %7.1f %7.1f %7.1f %6.1f  %s\n", program,
+                    r.name.toRawUTF8(), r.phrase.peakDb, r.phrase.rmsDb, r.phrase.centroidHz, r.phraseLufs,
+                    registerName(r.reg).toRawUTF8(), r.registerPeakDb, r.registerLufs, r.chordPeakDb, r.onsetDb,
+                    r.classification.toRawUTF8());
+        csv << program << ",\"" << r.name << "\"," << r.category << "," << juce::String(r.phrase.peakDb, 2) << ","
+            << juce::String(r.phrase.rmsDb, 2) << "," << juce::String(r.phrase.centroidHz, 0) << ","
+            << juce::String(r.phraseLufs, 2) << "," << registerName(r.reg) << "," << juce::String(r.registerPeakDb, 2)
+            << "," << juce::String(r.registerLufs, 2) << "," << juce::String(r.chordPeakDb, 2) << ","
+            << juce::String(r.onsetDb, 1) << "," << r.classification << "\n";
+    }
+    if (reportCsv != juce::File() && !reportCsv.replaceWithText(csv))
+    {
+        std::fprintf(stderr, "cannot write %s\n", reportCsv.getFullPathName().toRawUTF8());
+        return 1;
     }
     return 0;
 }

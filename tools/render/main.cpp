@@ -24,16 +24,24 @@ struct Options
     bool allPrograms = false;
     juce::String outDir = "velmor-programs";
     std::optional<juce::int64> seed; // repeatable start phases and noise
+    render::Overrides overrides;     // --set ID=VALUE, plain units
+    juce::String reportPath;
 };
 
 void printUsage()
 {
     std::cout << "usage: velmor-render [--program N|NAME] [--rate HZ] [--block N] [--out FILE.wav]\n"
-                 "                     [--midi FILE.mid] [--seed N] [--all-programs --out-dir DIR]\n"
+                 "                     [--midi FILE.mid] [--seed N] [--set ID=VALUE ...]\n"
+                 "                     [--all-programs --out-dir DIR [--report FILE.csv]]\n"
                  "Plays a short demo phrase (or the MIDI file) through the synthesiser and writes a WAV.\n"
                  "--all-programs renders every program's demo (C4 E4 G4, then the triad, velocity 100,\n"
                  "120 bpm) to DIR and lists number, name, peak dBFS, RMS dBFS of the sounding part,\n"
-                 "spectral centroid in Hz, and the sound's shape and tags.\n";
+                 "spectral centroid in Hz and integrated loudness (LUFS); then, played in the program's\n"
+                 "own register (basses at C2, leads at C5, chords, arpeggios, drum hits), its peak and\n"
+                 "loudness, the peak of a four-note chord, the onset burst in dB (a click reads 20 or\n"
+                 "more), and the sound's shape and tags. --report also writes that table as CSV.\n"
+                 "--set overrides a parameter (plain units: Hz, ms, %, a choice's index) after the\n"
+                 "program is chosen; --seed makes start phases and noise repeatable.\n";
 }
 
 std::optional<Options> parse(int argc, char** argv)
@@ -57,6 +65,19 @@ std::optional<Options> parse(int argc, char** argv)
             o.outDir = argv[++i];
         else if (arg == "--seed" && hasValue)
             o.seed = juce::String(argv[++i]).getLargeIntValue();
+        else if (arg == "--set" && hasValue)
+        {
+            const juce::String assignment(argv[++i]);
+            if (!assignment.containsChar('='))
+            {
+                std::cerr << "--set takes ID=VALUE, not " << assignment << "\n";
+                return std::nullopt;
+            }
+            o.overrides.emplace_back(assignment.upToFirstOccurrenceOf("=", false, false).trim(),
+                                     assignment.fromFirstOccurrenceOf("=", false, false).getFloatValue());
+        }
+        else if (arg == "--report" && hasValue)
+            o.reportPath = argv[++i];
         else if (arg == "--all-programs")
             o.allPrograms = true;
         else
@@ -167,10 +188,18 @@ int main(int argc, char** argv)
         phrase = *loaded;
     }
 
-    if (o.allPrograms)
-        return render::renderAllPrograms(resolve(o.outDir), o.sampleRate);
-
     VelmorSynthAudioProcessor p;
+    for (const auto& [id, value] : o.overrides)
+        if (p.getParameterState().getParameter(id) == nullptr)
+        {
+            std::cerr << "no parameter " << id << "\n";
+            return 1;
+        }
+
+    if (o.allPrograms)
+        return render::renderAllPrograms(resolve(o.outDir), {o.sampleRate, o.seed, o.overrides},
+                                         o.reportPath.isEmpty() ? juce::File() : resolve(o.reportPath));
+
     const int program = findProgram(p, o.program);
     if (program < 0)
     {
@@ -182,6 +211,7 @@ int main(int argc, char** argv)
     if (o.seed)
         p.setRandomSeed(*o.seed);
     p.setCurrentProgram(program);
+    render::applyOverrides(p, o.overrides);
     const auto audio = renderPhrase(p, phrase, o);
     const auto file = resolve(o.outPath);
     if (!render::writeWav(file, audio, o.sampleRate))
