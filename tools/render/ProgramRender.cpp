@@ -221,18 +221,16 @@ float onsetBurstDb(const juce::AudioBuffer<float>& note, double sampleRate)
         return d;
     };
     const int burstEnd = static_cast<int>(0.003 * sampleRate);
-    const int steadyStart = static_cast<int>(0.02 * sampleRate);
-    const int steadyEnd = std::min(note.getNumSamples(), static_cast<int>(0.12 * sampleRate));
-    float burst = 0.0f;
+    const int steadyStart = static_cast<int>(0.01 * sampleRate);
+    const int steadyEnd = std::min(note.getNumSamples(), static_cast<int>(0.06 * sampleRate));
+    float burst = 0.0f, steady = 0.0f;
     for (int i = 0; i < burstEnd && i < note.getNumSamples(); ++i)
         burst = std::max(burst, step(i));
-    double sum = 0.0;
     for (int i = steadyStart; i < steadyEnd; ++i)
-        sum += static_cast<double>(step(i)) * step(i);
-    const double steady = steadyEnd > steadyStart ? std::sqrt(sum / (steadyEnd - steadyStart)) : 0.0;
+        steady = std::max(steady, step(i));
     if (burst < 1.0e-4f) // -80 dBFS: nothing that could be heard as a click
         return 0.0f;
-    return static_cast<float>(20.0 * std::log10(burst / std::max(steady, 1.0e-6)));
+    return 20.0f * std::log10(burst / std::max(steady, 1.0e-6f));
 }
 
 namespace

@@ -46,9 +46,10 @@ juce::AudioBuffer<float> renderDemoPhrase(VelmorSynthAudioProcessor& processor, 
 // the peak, so a short pluck is not judged by the silence after it.
 Measurement measure(const juce::AudioBuffer<float>& audio, double sampleRate);
 
-// How far the steepest step in the first 3 ms of a note rises above the
-// note's typical sample-to-sample change over the next 20 to 120 ms, in dB: a
-// click from a level jump reads 20 dB or more, a ramped onset near 0.
+// How far the steepest sample-to-sample step in the first 3 ms of a note
+// rises above the steepest step from 10 to 60 ms, in dB. A jump in level (a
+// click) reads 20 dB or more on a soft tone; a ramped onset, or a wave whose
+// own edges are as steep, reads near 0.
 float onsetBurstDb(const juce::AudioBuffer<float>& note, double sampleRate);
 
 // One program's figures, on the fixed phrase and in its own register.
