@@ -26,7 +26,7 @@ void addBass(Bank& bank)
         {"vel_cutoff", 12}, {"f_attack", 0}, {"f_decay", 220}, {"f_sustain", 0}, {"f_release", 60},
         {"a_attack", 1}, {"a_decay", 300}, {"a_sustain", 80}, {"a_release", 40}, {"play_mode", 2},
         {"glide", 60}}});
-    bank.push_back({"Pluck Bass", "Bass", {{"amp_gain", 5.5f}, {"osc1_wave", 1}, {"osc2_semi", -12}, {"osc2_fine", 0},
+    bank.push_back({"Pluck Bass", "Bass", {{"amp_gain", 1.5f}, {"osc1_wave", 1}, {"osc2_semi", -12}, {"osc2_fine", 0},
         {"osc2_level", 50}, {"cutoff", 500}, {"resonance", 25}, {"filter_env", 30}, {"vel_cutoff", 12},
         {"f_decay", 180}, {"f_sustain", 0}, {"a_attack", 1}, {"a_decay", 400}, {"a_sustain", 0},
         {"a_release", 120}}});
@@ -47,7 +47,7 @@ void addBass(Bank& bank)
         {"cutoff", 400}, {"resonance", 40}, {"filter_env", 36}, {"vel_cutoff", 18}, {"f_decay", 150},
         {"f_sustain", 10}, {"a_attack", 1}, {"a_decay", 350}, {"a_sustain", 40}, {"a_release", 60},
         {"vel_amp", 60}, {"play_mode", 1}, {"glide", 15}}});
-    bank.push_back({"Synthwave Bass", "Bass", {{"amp_gain", 7.5f}, {"osc2_fine", 10}, {"osc2_level", 60}, {"cutoff", 650},
+    bank.push_back({"Synthwave Bass", "Bass", {{"amp_gain", 4.5f}, {"osc2_fine", 10}, {"osc2_level", 60}, {"cutoff", 650},
         {"resonance", 20}, {"filter_env", 24}, {"f_decay", 220}, {"f_sustain", 30}, {"a_decay", 400},
         {"a_sustain", 70}, {"a_release", 120}, {"chorus_mix", 15}}});
     bank.push_back({"Rubber Bass", "Bass", {{"amp_gain", 4.5f}, {"osc1_wave", 2}, {"osc2_wave", 3}, {"osc2_semi", -12},
@@ -63,7 +63,7 @@ void addBass(Bank& bank)
         {"a_release", 300}, {"delay_mix", 15}, {"delay_time", 5}, {"delay_feedback", 40}, {"play_mode", 1},
         {"glide", 60}}});
     // Sustain at 20 %: the gain makes up for the level lost after the pick.
-    bank.push_back({"Picked Bass", "Bass", {{"amp_gain", 6.5f}, {"osc2_wave", 1}, {"osc2_semi", 12}, {"osc2_fine", 0}, {"osc2_level", 40},
+    bank.push_back({"Picked Bass", "Bass", {{"amp_gain", 2.5f}, {"osc2_wave", 1}, {"osc2_semi", 12}, {"osc2_fine", 0}, {"osc2_level", 40},
         {"cutoff", 1200}, {"resonance", 10}, {"filter_env", 20}, {"vel_cutoff", 15}, {"f_decay", 120},
         {"f_sustain", 20}, {"a_attack", 1}, {"a_decay", 600}, {"a_sustain", 20}, {"a_release", 100},
         {"vel_amp", 60}}});
@@ -74,11 +74,11 @@ void addBass(Bank& bank)
     bank.push_back({"Octave Bass", "Bass", {{"amp_gain", 3.5f}, {"osc2_semi", 12}, {"osc2_fine", 0}, {"osc2_level", 60},
         {"sub_level", 40}, {"cutoff", 900}, {"resonance", 15}, {"filter_env", 18}, {"f_decay", 200},
         {"f_sustain", 40}, {"a_release", 90}, {"play_mode", 1}}});
-    bank.push_back({"House Organ Bass", "Bass", {{"amp_gain", 5.5f}, {"osc1_wave", 3}, {"osc2_wave", 1},
+    bank.push_back({"House Organ Bass", "Bass", {{"amp_gain", 2}, {"osc1_wave", 3}, {"osc2_wave", 1},
         {"osc2_semi", 12}, {"osc2_fine", 0}, {"osc2_level", 25}, {"sub_level", 50}, {"cutoff", 1200},
         {"resonance", 0}, {"key_track", 30}, {"a_attack", 2}, {"a_decay", 250}, {"a_sustain", 50},
         {"a_release", 60}, {"vel_amp", 30}}});
-    bank.push_back({"Wide Reese", "Bass", {{"amp_gain", 4}, {"osc2_fine", 20}, {"osc2_level", 100}, {"unison", 3},
+    bank.push_back({"Wide Reese", "Bass", {{"amp_gain", 2}, {"osc2_fine", 20}, {"osc2_level", 100}, {"unison", 3},
         {"unison_detune", 30}, {"unison_width", 100}, {"cutoff", 550}, {"resonance", 20}, {"lfo_rate", 0.25f},
         {"lfo_cutoff", 5}, {"a_release", 200}, {"chorus_mix", 20}}});
 }

@@ -10,7 +10,7 @@ void addBrass(Bank& bank)
     bank.push_back({"Synth Brass", "Brass", {{"amp_gain", -3.5f}, {"osc2_fine", 8}, {"osc2_level", 70}, {"cutoff", 900},
         {"resonance", 15}, {"filter_env", 30}, {"vel_cutoff", 12}, {"f_attack", 60}, {"f_decay", 500},
         {"f_sustain", 40}, {"f_release", 200}, {"a_attack", 30}, {"a_release", 250}, {"chorus_mix", 20}}});
-    bank.push_back({"Brass Stab", "Brass", {{"amp_gain", 2.5f}, {"unison", 2}, {"unison_detune", 15}, {"osc2_fine", 10},
+    bank.push_back({"Brass Stab", "Brass", {{"amp_gain", 1.5f}, {"unison", 2}, {"unison_detune", 15}, {"osc2_fine", 10},
         {"osc2_level", 70}, {"cutoff", 800}, {"resonance", 15}, {"filter_env", 36}, {"vel_cutoff", 15},
         {"f_attack", 10}, {"f_decay", 250}, {"f_sustain", 20}, {"a_attack", 5}, {"a_decay", 400},
         {"a_sustain", 40}, {"a_release", 120}, {"reverb_mix", 15}}});

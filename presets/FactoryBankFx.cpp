@@ -44,16 +44,16 @@ void addArpDrumAndFx(Bank& bank)
     bank.push_back({"Synth Kick", "Drum", {{"amp_gain", 5.5f}, {"osc1_wave", 3}, {"cutoff", 2000}, {"resonance", 0},
         {"key_track", 0}, {"pitch_env", 48}, {"pitch_env_time", 60}, {"a_attack", 0}, {"a_decay", 350},
         {"a_sustain", 0}, {"a_release", 100}, {"vel_amp", 40}}});
-    bank.push_back({"Synth Tom", "Drum", {{"amp_gain", 7.5f}, {"osc1_wave", 3}, {"osc2_wave", 2}, {"osc2_fine", 0},
+    bank.push_back({"Synth Tom", "Drum", {{"amp_gain", 4}, {"osc1_wave", 3}, {"osc2_wave", 2}, {"osc2_fine", 0},
         {"osc2_level", 20}, {"noise_level", 5}, {"cutoff", 3000}, {"resonance", 0}, {"key_track", 0},
         {"pitch_env", 12}, {"pitch_env_time", 150}, {"a_attack", 0}, {"a_decay", 450}, {"a_sustain", 0},
         {"a_release", 150}, {"vel_amp", 40}, {"reverb_mix", 15}}});
     // A 200 ms crack: its peak sits with the kick's, while its loudness stays
     // below the longer kick and tom, as a snare hit's does.
-    bank.push_back({"Noise Snare", "Drum", {{"amp_gain", 11}, {"osc1_wave", 2}, {"osc1_level", 50},
+    bank.push_back({"Noise Snare", "Drum", {{"amp_gain", 6}, {"osc1_wave", 2}, {"osc1_level", 50},
         {"noise_level", 80}, {"cutoff", 6000}, {"resonance", 10}, {"key_track", 0}, {"pitch_env", 12},
-        {"pitch_env_time", 40}, {"a_attack", 0}, {"a_decay", 200}, {"a_sustain", 0}, {"a_release", 120},
-        {"vel_amp", 40}, {"reverb_mix", 15}}});
+        {"pitch_env_time", 40}, {"a_attack", 0}, {"a_decay", 260}, {"a_sustain", 0}, {"a_release", 120},
+        {"vel_amp", 40}, {"reverb_mix", 25}}});
 
     // Effects are scenes rather than notes; their levels follow the picture
     // (a distant wind, a loud alarm) more than the rest of the bank.
@@ -66,23 +66,26 @@ void addArpDrumAndFx(Bank& bank)
     bank.push_back({"S&H Bleeps", "FX", {{"amp_gain", -2}, {"osc1_wave", 1}, {"cutoff", 1500}, {"resonance", 50},
         {"lfo_wave", 4}, {"lfo_rate", 8}, {"lfo_cutoff", 24}, {"a_release", 200}, {"delay_mix", 25},
         {"delay_time", 3}, {"delay_feedback", 45}, {"reverb_mix", 20}}});
-    bank.push_back({"Wind", "FX", {{"amp_gain", 4}, {"osc1_level", 0}, {"noise_level", 100}, {"filter_type", 3},
+    bank.push_back({"Wind", "FX", {{"amp_gain", 1}, {"osc1_level", 0}, {"noise_level", 100}, {"filter_type", 3},
         {"cutoff", 800}, {"resonance", 60}, {"key_track", 0}, {"lfo_rate", 0.2f}, {"lfo_cutoff", 18},
         {"a_attack", 800}, {"a_release", 1500}, {"vel_amp", 0}, {"reverb_mix", 30}}});
-    bank.push_back({"Noise Fall", "FX", {{"amp_gain", 6.5f}, {"osc1_level", 0}, {"noise_level", 100}, {"cutoff", 400},
+    bank.push_back({"Noise Fall", "FX", {{"amp_gain", 3}, {"osc1_level", 0}, {"noise_level", 100}, {"cutoff", 400},
         {"resonance", 20}, {"filter_env", 48}, {"key_track", 0}, {"f_attack", 0}, {"f_decay", 2500},
         {"f_sustain", 0}, {"f_release", 1500}, {"a_attack", 0}, {"a_decay", 3000}, {"a_sustain", 0},
         {"a_release", 1500}, {"vel_amp", 0}, {"reverb_mix", 30}}});
     // A very slow LFO on the cutoff of filtered noise: waves rolling in.
-    bank.push_back({"Ocean", "FX", {{"amp_gain", 6}, {"osc1_level", 0}, {"noise_level", 100}, {"filter_type", 1},
+    bank.push_back({"Ocean", "FX", {{"amp_gain", 3.5f}, {"osc1_level", 0}, {"noise_level", 100}, {"filter_type", 1},
         {"cutoff", 600}, {"resonance", 10}, {"key_track", 0}, {"lfo_rate", 0.12f}, {"lfo_cutoff", 24},
         {"a_attack", 1500}, {"a_release", 3000}, {"vel_amp", 0}, {"reverb_mix", 45}, {"reverb_size", 85}}});
     bank.push_back({"Alarm", "FX", {{"amp_gain", -3.5f}, {"osc1_wave", 1}, {"cutoff", 4000}, {"resonance", 0},
         {"lfo_wave", 3}, {"lfo_rate", 4}, {"lfo_pitch", 100}, {"a_release", 100}, {"vel_amp", 0},
         {"play_mode", 1}}});
-    bank.push_back({"Bubbles", "FX", {{"amp_gain", 1}, {"osc1_wave", 3}, {"cutoff", 3000}, {"resonance", 20},
-        {"lfo_wave", 4}, {"lfo_rate", 12}, {"lfo_pitch", 100}, {"a_release", 300}, {"delay_mix", 20},
-        {"delay_time", 0}, {"delay_feedback", 40}, {"reverb_mix", 30}}});
+    // Each blip is a resonant band sweeping upward: a rising saw LFO on the
+    // cutoff, with a touch of pitch rise, over a bright saw.
+    bank.push_back({"Bubbles", "FX", {{"amp_gain", 2.5f}, {"osc1_wave", 0}, {"filter_type", 3}, {"cutoff", 700},
+        {"resonance", 80}, {"key_track", 0}, {"lfo_wave", 2}, {"lfo_rate", 5}, {"lfo_pitch", 100},
+        {"lfo_cutoff", 36}, {"a_release", 300}, {"delay_mix", 20}, {"delay_time", 0}, {"delay_feedback", 40},
+        {"reverb_mix", 30}}});
     bank.push_back({"Robot", "FX", {{"amp_gain", 0.5f}, {"osc1_wave", 1}, {"osc2_wave", 1}, {"osc2_semi", 7},
         {"osc2_fine", 0}, {"osc2_level", 60}, {"filter_type", 3}, {"cutoff", 1200}, {"resonance", 65},
         {"lfo_wave", 3}, {"lfo_rate", 10}, {"lfo_cutoff", 12}, {"a_release", 100}, {"vel_amp", 0},
@@ -96,12 +99,12 @@ void addArpDrumAndFx(Bank& bank)
         {"osc2_semi", -12}, {"osc2_fine", 0}, {"osc2_level", 80}, {"sub_level", 40}, {"cutoff", 250},
         {"resonance", 40}, {"lfo_wave", 1}, {"lfo_rate", 0.08f}, {"lfo_cutoff", 12}, {"a_attack", 2500},
         {"a_release", 4000}, {"reverb_mix", 50}, {"reverb_size", 90}}});
-    bank.push_back({"Laser Zap", "FX", {{"amp_gain", 5}, {"osc1_wave", 1}, {"osc2_fine", 20}, {"osc2_level", 50},
+    bank.push_back({"Laser Zap", "FX", {{"amp_gain", 1.5f}, {"osc1_wave", 1}, {"osc2_fine", 20}, {"osc2_level", 50},
         {"cutoff", 2500}, {"resonance", 40}, {"filter_env", 24}, {"f_decay", 250}, {"pitch_env", 48},
         {"pitch_env_time", 180}, {"a_attack", 0}, {"a_decay", 300}, {"a_sustain", 0}, {"a_release", 150},
         {"vel_amp", 20}, {"delay_mix", 20}, {"delay_time", 0}, {"delay_feedback", 30}}});
-    bank.push_back({"Pew", "FX", {{"amp_gain", 12}, {"osc1_wave", 2}, {"cutoff", 8000}, {"resonance", 0},
-        {"pitch_env", 30}, {"pitch_env_time", 90}, {"a_attack", 1}, {"a_decay", 180}, {"a_sustain", 0},
+    bank.push_back({"Pew", "FX", {{"amp_gain", 5.5f}, {"osc1_wave", 2}, {"cutoff", 8000}, {"resonance", 0},
+        {"pitch_env", 30}, {"pitch_env_time", 120}, {"a_attack", 1}, {"a_decay", 500}, {"a_sustain", 0},
         {"a_release", 80}, {"vel_amp", 20}}});
     bank.push_back({"Pitch Rise", "FX", {{"unison", 3}, {"unison_detune", 20}, {"unison_width", 100},
         {"cutoff", 4000}, {"resonance", 15}, {"pitch_env", -24}, {"pitch_env_time", 2000}, {"a_attack", 500},

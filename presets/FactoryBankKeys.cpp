@@ -15,7 +15,7 @@ void addKeys(Bank& bank)
         {"osc2_fine", 0}, {"osc2_level", 50}, {"sub_level", 40}, {"cutoff", 12000}, {"resonance", 0},
         {"key_track", 0}, {"a_attack", 5}, {"a_sustain", 100}, {"a_release", 60}, {"vel_amp", 0},
         {"lfo_rate", 6.5f}, {"lfo_pitch", 6}, {"chorus_mix", 40}}});
-    bank.push_back({"Clav", "Keys", {{"amp_gain", 4}, {"osc1_wave", 1}, {"pulse_width", 25}, {"osc2_semi", 12},
+    bank.push_back({"Clav", "Keys", {{"amp_gain", 0.5f}, {"osc1_wave", 1}, {"pulse_width", 25}, {"osc2_semi", 12},
         {"osc2_fine", 0}, {"osc2_level", 30}, {"filter_type", 1}, {"cutoff", 1800}, {"resonance", 30},
         {"filter_env", 24}, {"vel_cutoff", 18}, {"f_decay", 150}, {"f_sustain", 20}, {"a_attack", 0},
         {"a_decay", 500}, {"a_sustain", 10}, {"a_release", 60}, {"vel_amp", 60}}});
@@ -49,7 +49,7 @@ void addKeys(Bank& bank)
         {"a_release", 400}, {"vel_amp", 70}, {"reverb_mix", 20}}});
     // Narrow pulse plus the octave: the plucked-quill buzz, with little velocity
     // response, as on the real instrument.
-    bank.push_back({"Harpsichord", "Keys", {{"amp_gain", -1.5f}, {"osc1_wave", 1}, {"pulse_width", 15},
+    bank.push_back({"Harpsichord", "Keys", {{"amp_gain", -3}, {"osc1_wave", 1}, {"pulse_width", 15},
         {"osc2_semi", 12}, {"osc2_fine", 0}, {"osc2_level", 40}, {"cutoff", 4000}, {"resonance", 10},
         {"filter_env", 18}, {"f_decay", 250}, {"a_attack", 0}, {"a_decay", 1200}, {"a_sustain", 0},
         {"a_release", 200}, {"vel_amp", 20}, {"reverb_mix", 20}}});
@@ -60,7 +60,7 @@ void addKeys(Bank& bank)
         {"osc2_fine", 5}, {"osc2_level", 20}, {"cutoff", 6000}, {"resonance", 0}, {"a_attack", 1},
         {"a_decay", 2200}, {"a_sustain", 10}, {"a_release", 1200}, {"vel_amp", 50}, {"chorus_mix", 20},
         {"reverb_mix", 25}}});
-    bank.push_back({"Polysynth Keys", "Keys", {{"amp_gain", 3}, {"unison", 1}, {"unison_detune", 12},
+    bank.push_back({"Polysynth Keys", "Keys", {{"amp_gain", 2}, {"unison", 1}, {"unison_detune", 12},
         {"osc2_wave", 1}, {"osc2_fine", 6}, {"osc2_level", 50}, {"cutoff", 1500}, {"resonance", 20},
         {"filter_env", 24}, {"f_decay", 400}, {"f_sustain", 20}, {"a_attack", 2}, {"a_decay", 900},
         {"a_sustain", 25}, {"a_release", 400}, {"chorus_mix", 30}}});

@@ -15,7 +15,8 @@ juce::AudioBuffer<float> sine(double hz, double amplitude, double seconds, bool 
     b.clear();
     for (int i = 0; i < b.getNumSamples(); ++i)
     {
-        const auto s = static_cast<float>(amplitude * std::sin(2.0 * juce::MathConstants<double>::pi * hz * i / sampleRate));
+        const auto s = static_cast<float>(
+            amplitude * std::sin(2.0 * juce::MathConstants<double>::pi * hz * i / sampleRate));
         if (left)
             b.setSample(0, i, s);
         if (right)
@@ -36,9 +37,9 @@ TEST(Loudness, readsTheReferenceSines)
         double sampleRate;
         double expected;
     };
-    for (const auto& c : {Case{1.0, false, 48000.0, -3.01}, Case{1.0, true, 48000.0, 0.0},
-                          Case{0.1, true, 48000.0, -20.0}, Case{1.0, false, 44100.0, -3.01},
-                          Case{1.0, false, 96000.0, -3.01}})
+    for (const auto& c :
+         {Case{1.0, false, 48000.0, -3.01}, Case{1.0, true, 48000.0, 0.0}, Case{0.1, true, 48000.0, -20.0},
+          Case{1.0, false, 44100.0, -3.01}, Case{1.0, false, 96000.0, -3.01}})
     {
         SCOPED_TRACE(c.sampleRate);
         EXPECT_NEAR(render::integratedLoudness(sine(1000.0, c.amplitude, 5.0, true, c.right, c.sampleRate),

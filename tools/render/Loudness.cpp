@@ -80,7 +80,8 @@ double integratedLoudness(const juce::AudioBuffer<float>& audio, double sampleRa
         blocks.push_back(sum / blockLength);
     }
 
-    const auto gatedMean = [&blocks](double gate, int& count) {
+    const auto gatedMean = [&blocks](double gate, int& count)
+    {
         double sum = 0.0;
         count = 0;
         for (const double z : blocks)

@@ -113,8 +113,9 @@ float spectralCentroid(const std::vector<float>& mono, int length, double sample
 }
 } // namespace
 
-juce::AudioBuffer<float> renderEvents(VelmorSynthAudioProcessor& processor, const std::vector<NoteEvent>& events,
-                                      double endBeat, double sampleRate, double tailSeconds, int velocity)
+juce::AudioBuffer<float> renderEvents(VelmorSynthAudioProcessor& processor,
+                                      const std::vector<NoteEvent>& events, double endBeat, double sampleRate,
+                                      double tailSeconds, int velocity)
 {
     SteadyPlayHead playHead;
     processor.setPlayHead(&playHead);
@@ -137,7 +138,8 @@ juce::AudioBuffer<float> renderEvents(VelmorSynthAudioProcessor& processor, cons
         {
             const auto at = static_cast<int>(std::llround(e.beat * samplesPerBeat));
             if (at >= pos && at < pos + n)
-                midi.addEvent(e.on ? juce::MidiMessage::noteOn(1, e.note, vel) : juce::MidiMessage::noteOff(1, e.note),
+                midi.addEvent(e.on ? juce::MidiMessage::noteOn(1, e.note, vel)
+                                   : juce::MidiMessage::noteOff(1, e.note),
                               at - pos);
         }
         playHead.ppq = pos / samplesPerBeat;
@@ -206,7 +208,8 @@ bool applyOverrides(VelmorSynthAudioProcessor& processor, const Overrides& overr
     for (const auto& [id, value] : overrides)
     {
         auto* param = state.getParameter(id);
-        param->setValueNotifyingHost(param->convertTo0to1(param->getNormalisableRange().snapToLegalValue(value)));
+        param->setValueNotifyingHost(
+            param->convertTo0to1(param->getNormalisableRange().snapToLegalValue(value)));
     }
     return true;
 }
@@ -214,7 +217,8 @@ bool applyOverrides(VelmorSynthAudioProcessor& processor, const Overrides& overr
 float onsetBurstDb(const juce::AudioBuffer<float>& note, double sampleRate)
 {
     const auto at = [&note](int ch, int i) { return i < 0 ? 0.0f : note.getSample(ch, i); };
-    const auto step = [&](int i) {
+    const auto step = [&](int i)
+    {
         float d = 0.0f;
         for (int ch = 0; ch < note.getNumChannels(); ++ch)
             d = std::max(d, std::abs(at(ch, i) - at(ch, i - 1)));
@@ -242,9 +246,12 @@ int rootKey(Register r)
     switch (r)
     {
     case Register::bass:
-    case Register::drums: return 36;
-    case Register::lead: return 72;
-    default: return 60;
+    case Register::drums:
+        return 36;
+    case Register::lead:
+        return 72;
+    default:
+        return 60;
     }
 }
 
@@ -313,8 +320,8 @@ int renderAllPrograms(const juce::File& dir, const RenderSettings& settings, con
     }
     juce::String csv = "program,name,category,peak_dbfs,rms_dbfs,centroid_hz,phrase_lufs,register,"
                        "register_peak_dbfs,register_lufs,chord_peak_dbfs,onset_db,classification\n";
-    std::printf("%3s  %-18s %7s %7s %7s %6s  %-13s %7s %7s %7s %6s  %s\n", "#", "name", "peak", "rms", "centr",
-                "LUFS", "register", "peak", "LUFS", "chord", "onset", "classification");
+    std::printf("%3s  %-18s %7s %7s %7s %6s  %-13s %7s %7s %7s %6s  %s\n", "#", "name", "peak", "rms",
+                "centr", "LUFS", "register", "peak", "LUFS", "chord", "onset", "classification");
     for (int program = 0; program < getNumFactoryPresets(); ++program)
     {
         {
@@ -331,13 +338,14 @@ int renderAllPrograms(const juce::File& dir, const RenderSettings& settings, con
         const auto r = measureProgram(program, settings);
         std::printf("%3d  %-18s %7.1f %7.1f %7.0f %6.1f  %-13s %7.1f %7.1f %7.1f %6.1f  %s\n", program,
                     r.name.toRawUTF8(), r.phrase.peakDb, r.phrase.rmsDb, r.phrase.centroidHz, r.phraseLufs,
-                    registerName(r.reg).toRawUTF8(), r.registerPeakDb, r.registerLufs, r.chordPeakDb, r.onsetDb,
-                    r.classification.toRawUTF8());
-        csv << program << ",\"" << r.name << "\"," << r.category << "," << juce::String(r.phrase.peakDb, 2) << ","
-            << juce::String(r.phrase.rmsDb, 2) << "," << juce::String(r.phrase.centroidHz, 0) << ","
-            << juce::String(r.phraseLufs, 2) << "," << registerName(r.reg) << "," << juce::String(r.registerPeakDb, 2)
-            << "," << juce::String(r.registerLufs, 2) << "," << juce::String(r.chordPeakDb, 2) << ","
-            << juce::String(r.onsetDb, 1) << "," << r.classification << "\n";
+                    registerName(r.reg).toRawUTF8(), r.registerPeakDb, r.registerLufs, r.chordPeakDb,
+                    r.onsetDb, r.classification.toRawUTF8());
+        csv << program << ",\"" << r.name << "\"," << r.category << "," << juce::String(r.phrase.peakDb, 2)
+            << "," << juce::String(r.phrase.rmsDb, 2) << "," << juce::String(r.phrase.centroidHz, 0) << ","
+            << juce::String(r.phraseLufs, 2) << "," << registerName(r.reg) << ","
+            << juce::String(r.registerPeakDb, 2) << "," << juce::String(r.registerLufs, 2) << ","
+            << juce::String(r.chordPeakDb, 2) << "," << juce::String(r.onsetDb, 1) << "," << r.classification
+            << "\n";
     }
     if (reportCsv != juce::File() && !reportCsv.replaceWithText(csv))
     {

@@ -34,9 +34,9 @@ bool applyOverrides(VelmorSynthAudioProcessor& processor, const Overrides& overr
 
 // Plays the events at 120 bpm with a running play head at the given velocity,
 // then tailSeconds of silence.
-juce::AudioBuffer<float> renderEvents(VelmorSynthAudioProcessor& processor, const std::vector<NoteEvent>& events,
-                                      double endBeat, double sampleRate, double tailSeconds = 2.0,
-                                      int velocity = 100);
+juce::AudioBuffer<float> renderEvents(VelmorSynthAudioProcessor& processor,
+                                      const std::vector<NoteEvent>& events, double endBeat, double sampleRate,
+                                      double tailSeconds = 2.0, int velocity = 100);
 
 // At 120 bpm and velocity 100: C4, E4, G4 as quarter notes, then the C major
 // triad held for three beats, then two seconds of tail.

@@ -23,13 +23,20 @@ juce::String registerName(Register r)
 {
     switch (r)
     {
-    case Register::bass: return "bass C2";
-    case Register::lead: return "lead C5";
-    case Register::chords: return "chords C4";
-    case Register::arpeggio: return "arpeggio C4";
-    case Register::drums: return "hits C2/C3";
-    case Register::arpChord: return "arp chord C3";
-    case Register::held: return "held C4";
+    case Register::bass:
+        return "bass C2";
+    case Register::lead:
+        return "lead C5";
+    case Register::chords:
+        return "chords C4";
+    case Register::arpeggio:
+        return "arpeggio C4";
+    case Register::drums:
+        return "hits C2/C3";
+    case Register::arpChord:
+        return "arp chord C3";
+    case Register::held:
+        return "held C4";
     }
     return {};
 }

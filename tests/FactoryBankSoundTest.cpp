@@ -1,0 +1,162 @@
+#include "ProgramRender.h"
+#include "presets/FactoryBank.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <set>
+
+// The bank as musicians meet it: each program played where its kind of sound
+// is played, at a fixed seed, held to one loudness, free of accidental clicks
+// and short of the output clipper.
+namespace
+{
+constexpr double rate = 48000.0;
+constexpr double targetLufs = -16.0;
+constexpr double toleranceLu = 2.0;
+constexpr float onsetLimitDb = 8.0f;      // a zero attack on a soft tone reads 11 to 22
+constexpr float chordPeakLimitDb = -0.5f; // clear of the clipper's ceiling at -0.26 dBFS
+
+// The records whose every value is fixed by the product's design. They keep
+// their levels and onsets as they are, so only the designed records are held
+// to the bank's bounds.
+const std::set<juce::String> fixedRecords{
+    "Init",        "Simple Saw",     "Square Bass", "Acid Bass", "Supersaw",   "Whistle", "Warm Pad",
+    "Shimmer Pad", "String Machine", "Organ",       "Arp Pluck", "Synth Kick", "Alarm",   "Pitch Rise"};
+
+// Sharp hits and plucks whose four-note chord would reach the clipper at the
+// bank's loudness: they sit up to 4 LU lower, so a chord of them stays clean.
+const std::set<juce::String> heldLower{
+    "Pluck Bass", "Picked Bass", "House Organ Bass", "Synthwave Bass", "Short Blip", "Square Pizz",
+    "Clav",       "Synth Tom",   "Noise Snare",      "Wind",           "Noise Fall", "Ocean",
+    "Laser Zap",  "Pew"};
+
+// Sounds whose click is the sound: drums and the plucked clavinet.
+bool clickIsTheSound(int program)
+{
+    return getFactoryPresetCategory(program) == "Drum" || getFactoryPresetName(program) == "Clav";
+}
+
+std::unique_ptr<VelmorSynthAudioProcessor> load(int program, juce::int64 seed)
+{
+    auto p = std::make_unique<VelmorSynthAudioProcessor>();
+    p->setRandomSeed(seed);
+    p->setCurrentProgram(program);
+    return p;
+}
+
+std::vector<render::NoteEvent> held(std::initializer_list<int> keys, double beats)
+{
+    std::vector<render::NoteEvent> e;
+    for (const int k : keys)
+    {
+        e.push_back({0.0, k, true});
+        e.push_back({beats, k, false});
+    }
+    return e;
+}
+
+class EveryDesignedProgram : public ::testing::TestWithParam<int>
+{
+};
+} // namespace
+
+TEST_P(EveryDesignedProgram, sitsAtTheBankLoudnessCleanlyAndShortOfTheClipper)
+{
+    const int program = GetParam();
+    const auto name = getFactoryPresetName(program);
+    SCOPED_TRACE(name.toStdString());
+    if (fixedRecords.count(name) > 0)
+        GTEST_SKIP() << "a fixed record";
+
+    // The same figures velmor-render --all-programs --seed 1 reports.
+    const auto r = render::measureProgram(program, {rate, 1, {}});
+    EXPECT_NEAR(r.registerLufs, targetLufs, heldLower.count(name) > 0 ? 2.0 * toleranceLu : toleranceLu)
+        << render::registerName(r.reg);
+    EXPECT_LT(r.chordPeakDb, chordPeakLimitDb);
+    if (!clickIsTheSound(program))
+        EXPECT_LE(r.onsetDb, onsetLimitDb);
+}
+
+INSTANTIATE_TEST_SUITE_P(FactoryBankSound, EveryDesignedProgram, ::testing::Range(0, 140));
+
+namespace
+{
+int programNamed(const juce::String& name)
+{
+    for (int i = 0; i < getNumFactoryPresets(); ++i)
+        if (getFactoryPresetName(i) == name)
+            return i;
+    return -1;
+}
+
+juce::AudioBuffer<float> play(const juce::String& name, std::vector<render::NoteEvent> events, double beats,
+                              double tail)
+{
+    auto p = load(programNamed(name), 7);
+    return render::renderEvents(*p, events, beats, rate, tail);
+}
+
+// The RMS frequency of a stretch of the left channel (the square root of
+// the slope's power over the signal's power): where its spectrum's weight lies.
+double brightnessHz(const juce::AudioBuffer<float>& a, double fromSeconds, double toSeconds)
+{
+    const int from = static_cast<int>(fromSeconds * rate), to = static_cast<int>(toSeconds * rate);
+    double slope = 0.0, power = 0.0;
+    for (int i = from + 1; i < to; ++i)
+    {
+        const double x = a.getSample(0, i), d = x - a.getSample(0, i - 1);
+        slope += d * d;
+        power += x * x;
+    }
+    return power > 0.0 ? std::sqrt(slope / power) * rate / juce::MathConstants<double>::twoPi : 0.0;
+}
+
+// Dominant frequency of a stretch of the left channel, from its rising zero crossings.
+double crossingHz(const juce::AudioBuffer<float>& a, double fromSeconds, double toSeconds)
+{
+    const int from = static_cast<int>(fromSeconds * rate), to = static_cast<int>(toSeconds * rate);
+    int crossings = 0;
+    for (int i = from + 1; i < to; ++i)
+        crossings += a.getSample(0, i - 1) < 0.0f && a.getSample(0, i) >= 0.0f;
+    return crossings / (toSeconds - fromSeconds);
+}
+
+double rmsDb(const juce::AudioBuffer<float>& a, double fromSeconds, double toSeconds)
+{
+    const int from = static_cast<int>(fromSeconds * rate), to = static_cast<int>(toSeconds * rate);
+    return 20.0 * std::log10(std::max(1.0e-9f, a.getRMSLevel(0, from, to - from)));
+}
+} // namespace
+
+// What the names promise, measured where each sound is played.
+TEST(FactoryBankNames, kickFallsBelowOneHundredHertzWithinFiftyMilliseconds)
+{
+    const auto kick = play("Synth Kick", held({36}, 0.5), 0.5, 0.0);
+    EXPECT_GT(crossingHz(kick, 0.0, 0.01), 200.0); // the strike starts high
+    EXPECT_LT(crossingHz(kick, 0.05, 0.15), 100.0);
+}
+
+TEST(FactoryBankNames, tubularBellStillRingsFourSecondsAfterTheStrike)
+{
+    // Struck and let go after half a second, as a bell is played.
+    const auto bell = play("Tubular Bell", held({60}, 1.0), 1.0, 4.5);
+    EXPECT_GT(rmsDb(bell, 4.0, 4.2), rmsDb(bell, 0.0, 0.3) - 40.0);
+}
+
+TEST(FactoryBankNames, bubblesRiseInEveryBlip)
+{
+    const auto bubbles = play("Bubbles", held({60}, 6.0), 6.0, 0.0);
+    // Over 20 ms frames the sound brightens far more often than it darkens.
+    int rises = 0, falls = 0;
+    double previous = brightnessHz(bubbles, 0.2, 0.22);
+    for (double t = 0.22; t + 0.02 < 3.0; t += 0.02)
+    {
+        const double now = brightnessHz(bubbles, t, t + 0.02);
+        rises += now > previous;
+        falls += now < previous;
+        previous = now;
+    }
+    EXPECT_GT(rises, 2 * falls);
+}
