@@ -67,8 +67,6 @@ TEST_P(EveryDesignedProgram, sitsAtTheBankLoudnessCleanlyAndShortOfTheClipper)
     const int program = GetParam();
     const auto name = getFactoryPresetName(program);
     SCOPED_TRACE(name.toStdString());
-    if (fixedRecords.count(name) > 0)
-        GTEST_SKIP() << "a fixed record";
 
     // The same figures velmor-render --all-programs --seed 1 reports.
     const auto r = render::measureProgram(program, {rate, 1, {}});
@@ -79,7 +77,16 @@ TEST_P(EveryDesignedProgram, sitsAtTheBankLoudnessCleanlyAndShortOfTheClipper)
         EXPECT_LE(r.onsetDb, onsetLimitDb);
 }
 
-INSTANTIATE_TEST_SUITE_P(FactoryBankSound, EveryDesignedProgram, ::testing::Range(0, 140));
+static std::vector<int> designedPrograms()
+{
+    std::vector<int> programs;
+    for (int i = 0; i < getNumFactoryPresets(); ++i)
+        if (fixedRecords.count(getFactoryPresetName(i)) == 0)
+            programs.push_back(i);
+    return programs;
+}
+
+INSTANTIATE_TEST_SUITE_P(FactoryBankSound, EveryDesignedProgram, ::testing::ValuesIn(designedPrograms()));
 
 namespace
 {
