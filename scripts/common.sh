@@ -34,4 +34,5 @@ configure_and_build() {
 }
 
 vst3_bundle() { echo "$BUILD_DIR/VelmorSynth_artefacts/Release/VST3/VELMOR SYNTH Free.vst3"; }
+lv2_bundle() { echo "$BUILD_DIR/VelmorSynth_artefacts/Release/LV2/VELMOR SYNTH Free.lv2"; }
 standalone_app() { echo "$BUILD_DIR/VelmorSynth_artefacts/Release/Standalone/VELMOR SYNTH Free"; }
