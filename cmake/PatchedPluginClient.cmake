@@ -41,6 +41,19 @@ foreach(_file IN LISTS _patched_files)
     execute_process(COMMAND "${CMAKE_COMMAND}" -E copy_if_different
         "${_stage}/juce_audio_plugin_client/${_file}" "${_patched}/${_file}")
 endforeach()
+# A file patched by an earlier configure and not now is back to Debian's
+# content with Debian's old time stamp: touched, so that it is rebuilt.
+set(_record "${CMAKE_BINARY_DIR}/juce-patched/patched-files.txt")
+if(EXISTS "${_record}")
+    file(STRINGS "${_record}" _previously_patched)
+    foreach(_file IN LISTS _previously_patched)
+        if(NOT _file IN_LIST _patched_files)
+            file(TOUCH_NOCREATE "${_patched}/${_file}")
+        endif()
+    endforeach()
+endif()
+list(JOIN _patched_files "\n" _record_text)
+file(WRITE "${_record}" "${_record_text}\n")
 
 # Every format's wrapper compiles from the copy.
 foreach(_format VST3 LV2 Standalone)
