@@ -2,8 +2,15 @@
 # VelmorSynth a static library holding the JUCE modules and all of our own
 # code; the VST3, the Standalone, the tools and the tests link that library,
 # so JUCE is compiled once.
+# The LV2 identity. Hosts store it in their sessions: it must never change.
+set(VELMOR_LV2_URI "https://ardek.example/plugins/velmor-synth-free")
+
 juce_add_plugin(VelmorSynth
     COMPANY_NAME "Ardek"
+    # The maker's details as hosts show them; the editor's brand button opens
+    # the same address.
+    COMPANY_WEBSITE "https://ardek.example/velmor"
+    COMPANY_EMAIL "support@ardek.example"
     PRODUCT_NAME "VELMOR SYNTH Free"
     PLUGIN_NAME "VELMOR SYNTH Free"
     DESCRIPTION "VELMOR SYNTH Free"
@@ -17,7 +24,8 @@ juce_add_plugin(VelmorSynth
     PLUGIN_MANUFACTURER_CODE Ardk
     PLUGIN_CODE Vlmf
     VST3_CATEGORIES Instrument Synth
-    FORMATS VST3 Standalone
+    FORMATS VST3 LV2 Standalone
+    LV2URI "${VELMOR_LV2_URI}"
     COPY_PLUGIN_AFTER_BUILD FALSE)
 
 # Every subsystem folder, with its subfolders (the editor keeps its parts in
@@ -40,7 +48,14 @@ target_compile_definitions(VelmorSynth PUBLIC
     JUCE_DISPLAY_SPLASH_SCREEN=0
     JUCE_REPORT_APP_USAGE=0
     JUCE_STRICT_REFCOUNTEDPOINTER=1
-    JUCE_MODAL_LOOPS_PERMITTED=1)
+    JUCE_MODAL_LOOPS_PERMITTED=1
+    # The Standalone talks to JACK (and PipeWire's JACK layer) when it is
+    # there; the library is opened at run time, so the app starts without it.
+    JUCE_JACK=1
+    JUCE_ALSA=1
+    # The framework's settings check would otherwise name the LV2 plug-in by
+    # its display name before its generated URI header is read.
+    "JucePlugin_LV2URI=\"${VELMOR_LV2_URI}\"")
 
 target_include_directories(VelmorSynth PUBLIC ${CMAKE_SOURCE_DIR})
 
@@ -65,3 +80,5 @@ target_include_directories(velmor_shared INTERFACE $<TARGET_PROPERTY:VelmorSynth
 target_compile_definitions(velmor_shared INTERFACE $<TARGET_PROPERTY:VelmorSynth,COMPILE_DEFINITIONS>)
 target_compile_options(velmor_shared INTERFACE $<TARGET_PROPERTY:VelmorSynth,COMPILE_OPTIONS>)
 
+
+include(${CMAKE_CURRENT_LIST_DIR}/PatchedPluginClient.cmake)

@@ -7,12 +7,12 @@ BUILD_DIR="${VELMOR_BUILD_DIR:-$ROOT/build}"
 JOBS="${VELMOR_JOBS:-$(nproc)}"
 
 PACKAGES=(
-    build-essential cmake ninja-build pkg-config
+    build-essential cmake ninja-build pkg-config patch
     juce-modules-source
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     libasound2-dev libfreetype-dev libfontconfig1-dev libcurl4-openssl-dev
     libx11-dev libxcomposite-dev libxcursor-dev libxext-dev libxinerama-dev libxrandr-dev libxrender-dev
-    libgl-dev
+    libgl-dev libjack-jackd2-dev xvfb xdotool
 )
 
 install_dependencies() {
@@ -34,4 +34,5 @@ configure_and_build() {
 }
 
 vst3_bundle() { echo "$BUILD_DIR/VelmorSynth_artefacts/Release/VST3/VELMOR SYNTH Free.vst3"; }
+lv2_bundle() { echo "$BUILD_DIR/VelmorSynth_artefacts/Release/LV2/VELMOR SYNTH Free.lv2"; }
 standalone_app() { echo "$BUILD_DIR/VelmorSynth_artefacts/Release/Standalone/VELMOR SYNTH Free"; }

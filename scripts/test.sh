@@ -8,3 +8,5 @@ configure_and_build -DVELMOR_BUILD_TESTS=ON -DVELMOR_BUILD_BENCHMARKS=ON
 cd "$BUILD_DIR"
 # An empty run is a failure, never a pass.
 ctest --no-tests=error --output-on-failure --parallel "$JOBS" --timeout 900
+# The package and the user install, from what was just built and tested.
+bash "$ROOT/scripts/check-install.sh" "$BUILD_DIR"
