@@ -1,0 +1,98 @@
+#include "HostState.h"
+#include "HostedPlugin.h"
+
+using namespace host_testing;
+
+namespace
+{
+juce::MemoryBlock save(juce::AudioPluginInstance& plugin)
+{
+    juce::MemoryBlock block;
+    plugin.getStateInformation(block);
+    return block;
+}
+
+void restore(juce::AudioPluginInstance& plugin, const juce::MemoryBlock& block)
+{
+    plugin.setStateInformation(block.getData(), static_cast<int>(block.getSize()));
+}
+
+juce::String document(juce::AudioPluginInstance& plugin)
+{
+    const auto doc = HostState(save(plugin)).velmor();
+    return doc == nullptr ? juce::String() : doc->toString();
+}
+
+// A state as the plug-in saves it after a restore (both A/B slots filled), so
+// that restoring it gives back exactly the same block.
+juce::MemoryBlock settledState(juce::AudioPluginInstance& plugin)
+{
+    restore(plugin, save(plugin));
+    return save(plugin);
+}
+
+void setNormalised(juce::AudioPluginInstance& plugin, const juce::String& id, float v)
+{
+    auto* p = findParameter(plugin, id);
+    ASSERT_NE(p, nullptr) << id;
+    p->setValueNotifyingHost(v);
+}
+} // namespace
+
+// One bit flipped anywhere in what the host stores, the plug-in's own block as
+// well as the wrapper's private data behind it: the restore never crashes, and
+// where the damage hits the framing rather than the document, the plug-in ends
+// up either untouched or with the intact document, never anything else.
+// Afterwards a good state still restores byte for byte.
+TEST(HostedPluginState, everySingleBitFlipOfTheHostStateIsHarmless)
+{
+    auto plugin = loadPlugin();
+    ASSERT_NE(plugin, nullptr);
+    setNormalised(*plugin, "cutoff", 0.3f);
+    setNormalised(*plugin, "arp_on", 1.0f);
+    // A fresh instance's state: the smallest real one (no second A/B slot yet).
+    const auto good = save(*plugin);
+    const HostState goodState(good);
+    restore(*plugin, good);
+    const auto goodDoc = document(*plugin);
+    const auto settled = save(*plugin);
+
+    setNormalised(*plugin, "cutoff", 0.8f);
+    setNormalised(*plugin, "arp_on", 0.0f);
+    const auto other = settledState(*plugin);
+    const auto otherDoc = document(*plugin);
+    ASSERT_NE(otherDoc, goodDoc);
+
+    const auto& component = goodState.component;
+    const auto blockSize = goodState.velmorBlockSize();
+    ASSERT_GT(component.getSize(), blockSize) << "the wrapper appends its own data";
+    bool untouched = false;
+
+    for (size_t pos = 0; pos < component.getSize(); ++pos)
+    {
+        // Every bit of the framing; one bit per byte of the document text,
+        // whose damage may legitimately give a different valid sound.
+        const bool framing = pos < 8 || pos + 1 >= blockSize;
+        for (int bit = 0; bit < 8; ++bit)
+        {
+            if (!framing && bit != static_cast<int>(pos % 8))
+                continue;
+            if (framing && !untouched)
+                restore(*plugin, other);
+            auto damaged = component;
+            static_cast<unsigned char*>(damaged.getData())[pos] ^= static_cast<unsigned char>(1 << bit);
+            restore(*plugin, goodState.withComponent(damaged));
+            untouched = false;
+            if (!framing)
+                continue;
+
+            const auto after = document(*plugin);
+            ASSERT_TRUE(after == otherDoc || after == goodDoc) << "byte " << pos << " bit " << bit;
+            untouched = after == otherDoc;
+        }
+    }
+    EXPECT_TRUE(document(*plugin).isNotEmpty());
+
+    restore(*plugin, settled);
+    EXPECT_EQ(HostState(save(*plugin)).component, HostState(settled).component);
+}
