@@ -1,6 +1,9 @@
 #include "HostState.h"
 #include "HostedPlugin.h"
 
+#include <limits>
+#include <vector>
+
 using namespace host_testing;
 
 namespace
@@ -95,4 +98,76 @@ TEST(HostedPluginState, everySingleBitFlipOfTheHostStateIsHarmless)
 
     restore(*plugin, settled);
     EXPECT_EQ(HostState(save(*plugin)).component, HostState(settled).component);
+}
+
+// A host that sent an on/off switch a value between 0 and 1, then restores a
+// session: it must read back exactly what every parameter read at the save.
+TEST(HostedPluginState, everyParameterReadsBackExactlyWhatWasSaved)
+{
+    auto plugin = loadPlugin();
+    ASSERT_NE(plugin, nullptr);
+    setNormalised(*plugin, "cutoff", 0.42f);
+    setNormalised(*plugin, "arp_on", 0.0f);
+    const auto saved = save(*plugin);
+    std::vector<float> expected;
+    for (auto* p : plugin->getParameters())
+        expected.push_back(p->getValue());
+
+    setNormalised(*plugin, "arp_on", 0.2348f);
+    setNormalised(*plugin, "cutoff", 0.4201f);
+    restore(*plugin, saved);
+
+    const auto& params = plugin->getParameters();
+    ASSERT_EQ(static_cast<size_t>(params.size()), expected.size());
+    for (int i = 0; i < params.size(); ++i)
+        EXPECT_EQ(params[i]->getValue(), expected[static_cast<size_t>(i)]) << params[i]->getName(64);
+}
+
+// NaN sent by the host on a level, with the reverb open, then the value put
+// back: the bundle never saves the NaN and sounds again. (What the host reads
+// back is its own cache of what it sent, so only the bundle's side is checked.)
+TEST(HostedPluginState, aNaNFromTheHostNeitherSticksNorSilences)
+{
+    for (const auto* id : {"osc1_level", "vel_amp"})
+    {
+        auto plugin = loadPlugin();
+        ASSERT_NE(plugin, nullptr);
+        plugin->prepareToPlay(48000.0, 512);
+        setNormalised(*plugin, "reverb_mix", 0.5f);
+        auto* param = findParameter(*plugin, id);
+        ASSERT_NE(param, nullptr);
+        const float before = param->getValue();
+
+        juce::AudioBuffer<float> buffer(2, 512);
+        juce::MidiBuffer midi;
+        auto play = [&](int note)
+        {
+            float loudest = 0.0f;
+            for (int b = 0; b < 20; ++b)
+            {
+                midi.clear();
+                if (b == 0)
+                    midi.addEvent(juce::MidiMessage::noteOn(1, note, 0.8f), 0);
+                if (b == 19)
+                    midi.addEvent(juce::MidiMessage::noteOff(1, note), 0);
+                buffer.clear();
+                plugin->processBlock(buffer, midi);
+                const float peak = buffer.getMagnitude(0, 512);
+                loudest = std::isfinite(peak) ? juce::jmax(loudest, peak) : 1.0e9f;
+            }
+            return loudest;
+        };
+
+        param->setValueNotifyingHost(std::numeric_limits<float>::quiet_NaN());
+        play(60);
+        const auto doc = HostState(save(*plugin)).velmor();
+        ASSERT_NE(doc, nullptr);
+        EXPECT_FALSE(doc->toString().contains("\"nan\"")) << id;
+
+        param->setValueNotifyingHost(before);
+        const float loudest = play(62);
+        EXPECT_GT(loudest, 0.05f) << id;
+        EXPECT_LT(loudest, 1.0f) << id;
+        plugin->releaseResources();
+    }
 }
