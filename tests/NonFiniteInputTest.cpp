@@ -1,5 +1,7 @@
 #include "StateTestSupport.h"
 
+#include "plugin/ParamText.h"
+
 #include "synth/PingPongDelay.h"
 #include "synth/ReverbStage.h"
 #include "synth/StereoChorus.h"
@@ -133,4 +135,24 @@ TEST(NonFiniteInput, effectsRecoverFromANonFiniteInput)
         EXPECT_TRUE(std::isfinite(last)) << c.name;
         EXPECT_GT(last, 0.0f) << c.name;
     }
+}
+
+// Hosts ask for the text of any value they like.
+TEST(NonFiniteInput, valueTextsOfAnyValueAreDefined)
+{
+    using S = velmor::ParamTextStyle;
+    for (const auto style :
+         {S::percent, S::signedPercent, S::rate, S::decibels, S::cents, S::semitones, S::time, S::frequency})
+    {
+        for (const float v : {notANumber, inf, -inf})
+            EXPECT_EQ(velmor::formatParamValue(style, v), "--") << static_cast<int>(style);
+        for (const float v : {3.0e9f, -3.0e9f})
+            EXPECT_FALSE(velmor::formatParamValue(style, v).contains("2147483648"))
+                << static_cast<int>(style);
+    }
+
+    VelmorSynthAudioProcessor processor;
+    for (auto* param : rangedParameters(processor))
+        EXPECT_EQ(param->getText(notANumber, 32), param->getText(param->getDefaultValue(), 32))
+            << param->getParameterID();
 }
