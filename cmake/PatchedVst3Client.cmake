@@ -1,11 +1,15 @@
-# The framework's VST3 wrapper appends private data of its own behind the
-# plug-in's state and, on restore, trusts the size it stored there: one damaged
-# byte wraps its arithmetic and sends its reads outside the host's block, which
-# crashes the host before the plug-in sees the data. Until the framework checks
-# that size, the VST3 client is compiled from a copy of Debian's module with the
-# check added; nothing else in the copy differs.
+# Two faults of the framework's VST3 wrapper crash hosts, before the plug-in's
+# own code could prevent it:
+# - it appends private data of its own behind the plug-in's state and, on
+#   restore, trusts the size it stored there: one damaged byte wraps its
+#   arithmetic and sends its reads outside the host's block;
+# - it hands the plug-in a scratch buffer sized for the announced block, labelled
+#   with the host's block length: a host that sends more than it announced gets
+#   writes past that buffer, and reads past it on the copy back.
+# Until the framework mends them, the VST3 client is compiled from a copy of
+# Debian's module with both checks added; nothing else in the copy differs.
 get_target_property(_velmor_modules juce::juce_audio_plugin_client INTERFACE_JUCE_MODULE_PATH)
-set(_velmor_client_patch "${CMAKE_CURRENT_LIST_DIR}/patches/juce_VST3_Wrapper-private-data-size.patch")
+set(_velmor_client_patch "${CMAKE_CURRENT_LIST_DIR}/patches/juce_VST3_Wrapper.patch")
 set(_velmor_client_copy "${CMAKE_BINARY_DIR}/patched-juce/juce_audio_plugin_client")
 set(_velmor_client_stamp "${_velmor_client_copy}/.velmor-patched")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${_velmor_client_patch}")
