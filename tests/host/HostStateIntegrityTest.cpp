@@ -2,6 +2,7 @@
 #include "HostedPlugin.h"
 
 #include <limits>
+#include <string>
 #include <vector>
 
 using namespace host_testing;
@@ -170,4 +171,30 @@ TEST(HostedPluginState, aNaNFromTheHostNeitherSticksNorSilences)
         EXPECT_LT(loudest, 1.0f) << id;
         plugin->releaseResources();
     }
+}
+
+// A stored state nested tens of thousands of elements deep, restored through
+// the bundle as a host does it: refused whole, without running out of stack.
+TEST(HostedPluginState, deeplyNestedStateIsRefused)
+{
+    auto plugin = loadPlugin();
+    ASSERT_NE(plugin, nullptr);
+    setNormalised(*plugin, "cutoff", 0.3f);
+    const HostState saved(save(*plugin));
+    const auto before = document(*plugin);
+
+    std::string text = "<VelmorState>";
+    for (int i = 0; i < 30000; ++i)
+        text += "<PARAMS>";
+    juce::MemoryOutputStream block;
+    block.writeInt(0x21324356);
+    block.writeInt(static_cast<int>(text.size()));
+    block.write(text.data(), text.size());
+    block.writeByte(0);
+    // The wrapper's own data behind the plug-in's block, as it was saved.
+    const auto size = saved.velmorBlockSize();
+    block.write(static_cast<const char*>(saved.component.getData()) + size, saved.component.getSize() - size);
+
+    restore(*plugin, saved.withComponent(block.getMemoryBlock()));
+    EXPECT_EQ(document(*plugin), before);
 }
