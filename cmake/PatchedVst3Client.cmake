@@ -12,10 +12,13 @@ get_target_property(_velmor_modules juce::juce_audio_plugin_client INTERFACE_JUC
 set(_velmor_client_patch "${CMAKE_CURRENT_LIST_DIR}/patches/juce_VST3_Wrapper.patch")
 set(_velmor_client_copy "${CMAKE_BINARY_DIR}/patched-juce/juce_audio_plugin_client")
 set(_velmor_client_stamp "${_velmor_client_copy}/.velmor-patched")
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${_velmor_client_patch}")
+set(_velmor_client_source "${_velmor_modules}/juce_audio_plugin_client/VST3/juce_VST3_Wrapper.cpp")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${_velmor_client_patch}" "${_velmor_client_source}")
 
+# Copied again whenever the patch or Debian's wrapper source changes.
 file(SHA256 "${_velmor_client_patch}" _velmor_patch_hash)
-set(_velmor_stamp_text "${_velmor_modules}\n${_velmor_patch_hash}\n")
+file(SHA256 "${_velmor_client_source}" _velmor_source_hash)
+set(_velmor_stamp_text "${_velmor_modules}\n${_velmor_patch_hash}\n${_velmor_source_hash}\n")
 set(_velmor_old_stamp "")
 if(EXISTS "${_velmor_client_stamp}")
     file(READ "${_velmor_client_stamp}" _velmor_old_stamp)
