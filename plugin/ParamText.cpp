@@ -7,9 +7,10 @@ namespace velmor
 namespace
 {
 // Nearest integer, halves to even (the default floating-point rounding mode).
+// Limited first: converting a float beyond the int range is undefined.
 int roundedEven(float v)
 {
-    return static_cast<int>(std::nearbyint(v));
+    return static_cast<int>(std::nearbyint(juce::jlimit(-2.0e9f, 2.0e9f, v)));
 }
 
 juce::String fixed(float v, int decimals)
@@ -29,6 +30,9 @@ juce::String sign(float v)
 
 juce::String formatParamValue(ParamTextStyle style, float value)
 {
+    // No parameter holds one, but a host may ask for the text of any value.
+    if (!std::isfinite(value))
+        return "--";
     switch (style)
     {
     case ParamTextStyle::percent:

@@ -1,5 +1,6 @@
 #include "ParameterLayout.h"
 
+#include "OnOffParameter.h"
 #include "SnappedChoice.h"
 
 #include <cmath>
@@ -122,8 +123,25 @@ float skewForCentre(float start, float end, float centre)
 
 juce::NormalisableRange<float> rangeFor(const ParamDef& def)
 {
-    const float skew = def.skewCentre > 0.0f ? skewForCentre(def.start, def.end, def.skewCentre) : def.skew;
-    return {def.start, def.end, def.interval, skew, false};
+    // The framework's own snapping, except that a NaN (from a host or a damaged
+    // state) becomes the default: the parameter and the parameter state's raw
+    // value both come through here, so neither ever holds one.
+    const float interval = def.interval;
+    const float fallback = def.defaultValue;
+    juce::NormalisableRange<float> range(
+        def.start, def.end, {}, {},
+        [interval, fallback](float start, float end, float v)
+        {
+            if (std::isnan(v))
+                return fallback;
+            if (interval > 0.0f)
+                v = start + interval * std::floor((v - start) / interval + 0.5f);
+            return (v <= start || end <= start) ? start : (v >= end ? end : v);
+        });
+    range.interval = def.interval;
+    range.skew = def.skewCentre > 0.0f ? skewForCentre(def.start, def.end, def.skewCentre) : def.skew;
+    range.symmetricSkew = false;
+    return range;
 }
 
 juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout()
@@ -139,7 +157,7 @@ juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout()
                                                        static_cast<int>(def.defaultValue)));
             break;
         case ParamKind::onOff:
-            layout.add(std::make_unique<juce::AudioParameterBool>(pid, def.name, def.defaultValue > 0.5f));
+            layout.add(std::make_unique<OnOffParameter>(pid, def.name, def.defaultValue > 0.5f));
             break;
         case ParamKind::continuous:
         {

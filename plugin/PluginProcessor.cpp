@@ -42,7 +42,10 @@ void VelmorSynthAudioProcessor::prepareToPlay(double sampleRate, int maximumExpe
 {
     arpeggiator.prepare(sampleRate);
     engine.parameters() = makeVoiceParams();
-    engine.prepare(sampleRate, juce::jmax(1, maximumExpectedSamplesPerBlock));
+    preparedBlockSize = juce::jmax(1, maximumExpectedSamplesPerBlock);
+    preparedSampleRate = sampleRate > 0.0 ? sampleRate : 48000.0;
+    pieceMidi.ensureSize(pieceMidiBytes);
+    engine.prepare(sampleRate, preparedBlockSize);
 }
 
 void VelmorSynthAudioProcessor::releaseResources() {}
@@ -75,19 +78,45 @@ ArpSettings VelmorSynthAudioProcessor::makeArpSettings() const noexcept
     return s;
 }
 
-void VelmorSynthAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+void VelmorSynthAudioProcessor::renderPiece(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi,
+                                            double beatPosition) noexcept
 {
-    const juce::ScopedNoDenormals noDenormals;
     const int numSamples = buffer.getNumSamples();
-
     keyboardState.processNextMidiBuffer(midi, 0, numSamples, true);
-    readHostPosition();
-    arpeggiator.process(midi, numSamples, makeArpSettings(), hostTempo, lastBeatPosition);
+    arpeggiator.process(midi, numSamples, makeArpSettings(), hostTempo, beatPosition);
     // Keys already sounding when the arpeggiator came on would never get their note-offs.
     if (arpeggiator.justEnabled())
         engine.releaseAllVoices();
     engine.parameters() = makeVoiceParams();
     engine.render(buffer, midi);
+}
+
+void VelmorSynthAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    const juce::ScopedNoDenormals noDenormals;
+    const int numSamples = buffer.getNumSamples();
+    readHostPosition();
+
+    if (preparedBlockSize <= 0 || numSamples <= preparedBlockSize)
+        renderPiece(buffer, midi, lastBeatPosition);
+    else
+    {
+        // More than the host announced: everything was sized for the announced
+        // block, so it is rendered in pieces of that size, each with its own
+        // part of the MIDI and its own beat position.
+        const int channels = buffer.getNumChannels();
+        for (int start = 0; start < numSamples; start += preparedBlockSize)
+        {
+            const int length = juce::jmin(preparedBlockSize, numSamples - start);
+            juce::AudioBuffer<float> piece(buffer.getArrayOfWritePointers(), channels, start, length);
+            pieceMidi.clear();
+            pieceMidi.addEvents(midi, start, length, -start);
+            const double beat = lastBeatPosition < 0.0
+                                    ? lastBeatPosition
+                                    : lastBeatPosition + start / preparedSampleRate * hostTempo / 60.0;
+            renderPiece(piece, pieceMidi, beat);
+        }
+    }
 
     const int channels = buffer.getNumChannels();
     for (int i = 0; i < 2; ++i)

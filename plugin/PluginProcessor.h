@@ -90,6 +90,8 @@ private:
     }
     ArpSettings makeArpSettings() const noexcept;
     void readHostPosition() noexcept;
+    // Steps 2 to 6 of a block: keyboard, arpeggiator, snapshot and render.
+    void renderPiece(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, double beatPosition) noexcept;
     void publishPresetReference();
     // Only a bank index may become the program the host sees.
     void takeProgramFromReference();
@@ -108,6 +110,11 @@ private:
     velmor::ABCompare abCompare;
     std::array<std::atomic<float>, 2> outputPeak{};
     std::array<std::atomic<float>*, velmor::param::count> rawValues{};
+    // A block longer than announced is rendered in pieces of the announced size.
+    static constexpr int pieceMidiBytes = 8192;
+    int preparedBlockSize = 0;
+    double preparedSampleRate = 48000.0;
+    juce::MidiBuffer pieceMidi;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(VelmorSynthAudioProcessor)
 };

@@ -3,6 +3,7 @@
 #include "PluginProcessor.h"
 
 #include "../presets/StoredValues.h"
+#include "../presets/XmlDepth.h"
 #include "PresetRef.h"
 
 namespace
@@ -142,7 +143,7 @@ void VelmorSynthAudioProcessor::getStateInformation(juce::MemoryBlock& destData)
 
 void VelmorSynthAudioProcessor::setStateInformation(const void* data, int sizeInBytes)
 {
-    const auto xml = getXmlFromBinary(data, sizeInBytes);
+    const auto xml = velmor::shallowXmlFromBinary(data, sizeInBytes);
     if (xml == nullptr || !xml->getTagName().equalsIgnoreCase(velmorStateType.toString()))
         return;
 

@@ -1,6 +1,7 @@
 #include "FavoritesStore.h"
 
 #include "../platform/Platform.h"
+#include "XmlDepth.h"
 
 namespace
 {
@@ -22,7 +23,7 @@ void FavoritesStore::reload()
     names.clear();
     if (!file.existsAsFile())
         return;
-    const auto xml = juce::XmlDocument::parse(file);
+    const auto xml = velmor::parseShallowXml(file.loadFileAsString());
     if (xml == nullptr)
         return;
     for (const auto* child : xml->getChildIterator())

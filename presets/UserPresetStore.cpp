@@ -2,6 +2,7 @@
 
 #include "../platform/Platform.h"
 #include "StoredValues.h"
+#include "XmlDepth.h"
 
 namespace
 {
@@ -32,7 +33,7 @@ std::optional<juce::ValueTree> UserPresetStore::readFile() const
     const auto file = getUserPresetsFile();
     if (!file.existsAsFile())
         return std::nullopt;
-    if (const auto xml = juce::XmlDocument::parse(file))
+    if (const auto xml = velmor::parseShallowXml(file.loadFileAsString()))
         if (auto fromFile = juce::ValueTree::fromXml(*xml);
             fromFile.isValid() && fromFile.hasType(userPresetsType))
             return fromFile;

@@ -2,6 +2,8 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <cmath>
+
 namespace synth
 {
 // Mix and depth amounts in 0..1; a NaN from a corrupt state reads as 0.
@@ -32,5 +34,15 @@ inline SendState updateSend(juce::SmoothedValue<float, juce::ValueSmoothingTypes
         return SendState::running;
     active = true;
     return SendState::waking;
+}
+
+// A NaN or infinity that reaches an effect's feedback memory would circulate
+// there for good and silence the output until the next prepare. The filter
+// states take in every input sample, so they show it: when one is no longer
+// finite, the effect is put to sleep, and it wakes with its memory cleared.
+template <typename... States> inline void sleepUnlessFinite(bool& active, States... states) noexcept
+{
+    if (!(std::isfinite(states) && ...))
+        active = false;
 }
 } // namespace synth

@@ -96,4 +96,5 @@ void PingPongDelay::process(juce::AudioBuffer<float>& buffer, float mix, double 
         if (++writePos >= length)
             writePos = 0;
     }
+    synth::sleepUnlessFinite(active, lpL, lpR, hpL, hpR);
 }

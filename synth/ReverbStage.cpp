@@ -64,6 +64,7 @@ void ReverbStage::process(juce::AudioBuffer<float>& buffer, float mix, float siz
         wr[i] = hpOutR;
     }
     reverb.processStereo(wl, wr, n);
+    synth::sleepUnlessFinite(active, hpOutL, hpOutR);
 
     float* outL = buffer.getWritePointer(0);
     if (channels > 1)

@@ -95,6 +95,13 @@ void VoiceAllocator::allNotesOff(int midiChannel, bool allowTailOff)
     monoNote = -1;
     sustainDown = false;
     juce::Synthesiser::allNotesOff(midiChannel, allowTailOff);
+    // The framework forgets its pedals here but not the voices' copies; a voice
+    // still tailing off would then disagree with it when its key comes up.
+    for (auto* voice : voices)
+    {
+        voice->setSustainPedalDown(false);
+        voice->setSostenutoPedalDown(false);
+    }
 }
 
 void VoiceAllocator::handleSustainPedal(int midiChannel, bool isDown)

@@ -106,6 +106,9 @@ TEST(StateFuzz, damagedStateBlocksNeverBreakThePlugin)
     seeds.push_back(saveState(source));
 
     VelmorSynthAudioProcessor processor;
+    restoreState(processor, seeds[1]);
+    const auto settledGood = saveState(processor);
+    const auto settledValues = normalisedValues(processor);
     juce::Random rng(20261222);
     int restored = 0;
     auto lastGood = saveState(processor);
@@ -133,6 +136,15 @@ TEST(StateFuzz, damagedStateBlocksNeverBreakThePlugin)
         }
         if (ours)
             lastGood = saveState(processor);
+        if (i % 50 == 49)
+        {
+            // Whatever the damaged blocks did before, a good one restores exactly,
+            // in the saved bytes and in every value the host reads.
+            restoreState(processor, settledGood);
+            ASSERT_EQ(saveState(processor), settledGood) << "iteration " << i;
+            ASSERT_EQ(normalisedValues(processor), settledValues) << "iteration " << i;
+            lastGood = settledGood;
+        }
     }
     // The damage must mostly get past the framing, or the restore itself goes untested.
     EXPECT_GT(restored, 1000);

@@ -114,3 +114,30 @@ TEST(HostedPlugin, chordThroughTheBundleMeasuresSignal)
     EXPECT_LE(buffer.getMagnitude(0, 0, 480), 1e-4f); // released and silent after a second
     plugin->releaseResources();
 }
+
+// Some hosts send more samples than they announced in prepareToPlay.
+TEST(HostedPlugin, blocksLongerThanAnnouncedPlayCleanly)
+{
+    auto plugin = loadPlugin(48000.0, 256);
+    ASSERT_NE(plugin, nullptr);
+    setNormalised(*plugin, "reverb_mix", 0.5f);
+    setNormalised(*plugin, "delay_mix", 0.4f);
+    plugin->prepareToPlay(48000.0, 256);
+    juce::AudioBuffer<float> buffer(2, 4096);
+    juce::MidiBuffer midi;
+    float loudest = 0.0f;
+    for (int block = 0; block < 8; ++block)
+    {
+        midi.clear();
+        if (block == 0)
+            for (int note : {60, 64, 67})
+                midi.addEvent(juce::MidiMessage::noteOn(1, note, 0.8f), 1000 + note);
+        buffer.clear();
+        plugin->processBlock(buffer, midi);
+        ASSERT_TRUE(allFinite(buffer)) << "block " << block;
+        loudest = juce::jmax(loudest, buffer.getMagnitude(0, 4096));
+    }
+    EXPECT_GT(loudest, 0.05f);
+    EXPECT_LT(loudest, 1.0f);
+    plugin->releaseResources();
+}

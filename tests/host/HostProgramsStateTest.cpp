@@ -1,50 +1,10 @@
+#include "HostState.h"
 #include "HostedPlugin.h"
 
 using namespace host_testing;
 
 namespace
 {
-// The host's saved state wraps the plug-in's own block (followed by the
-// wrapper's private data) as base64 text in a "VST3PluginState" document.
-struct HostState
-{
-    std::unique_ptr<juce::XmlElement> host;
-    juce::MemoryBlock component;
-
-    explicit HostState(const juce::MemoryBlock& saved)
-        : host(juce::AudioProcessor::getXmlFromBinary(saved.getData(), static_cast<int>(saved.getSize())))
-    {
-        if (host != nullptr)
-            if (const auto* c = host->getChildByName("IComponent"))
-                component.fromBase64Encoding(c->getAllSubText());
-    }
-
-    std::unique_ptr<juce::XmlElement> velmor() const
-    {
-        return juce::AudioProcessor::getXmlFromBinary(component.getData(),
-                                                      static_cast<int>(component.getSize()));
-    }
-
-    // The same host state with the plug-in's document replaced.
-    juce::MemoryBlock with(const juce::XmlElement& velmorState) const
-    {
-        const auto* bytes = static_cast<const unsigned char*>(component.getData());
-        const auto length = static_cast<size_t>(bytes[4]) | static_cast<size_t>(bytes[5]) << 8 |
-                            static_cast<size_t>(bytes[6]) << 16 | static_cast<size_t>(bytes[7]) << 24;
-        juce::MemoryBlock block;
-        juce::AudioProcessor::copyXmlToBinary(velmorState, block);
-        block.append(bytes + 9 + length, component.getSize() - 9 - length);
-
-        juce::XmlElement copy(*host);
-        auto* c = copy.getChildByName("IComponent");
-        c->deleteAllTextElements();
-        c->addTextElement(block.toBase64Encoding());
-        juce::MemoryBlock result;
-        juce::AudioProcessor::copyXmlToBinary(copy, result);
-        return result;
-    }
-};
-
 juce::MemoryBlock save(juce::AudioPluginInstance& plugin)
 {
     juce::MemoryBlock block;
