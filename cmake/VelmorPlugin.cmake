@@ -1,5 +1,3 @@
-include(${CMAKE_CURRENT_LIST_DIR}/PatchedVst3Client.cmake)
-
 # The plug-in and its one shared code library. juce_add_plugin makes
 # VelmorSynth a static library holding the JUCE modules and all of our own
 # code; the VST3, the Standalone, the tools and the tests link that library,
