@@ -19,6 +19,7 @@ juce_add_plugin(VelmorSynth
     VST3_CATEGORIES Instrument Synth
     FORMATS VST3 Standalone
     COPY_PLUGIN_AFTER_BUILD FALSE)
+include(${CMAKE_CURRENT_LIST_DIR}/PatchedPluginClient.cmake)
 
 # Every subsystem folder, with its subfolders (the editor keeps its parts in
 # frame/, style/, controls/, sections/, displays/ and presets/).

@@ -7,7 +7,7 @@ BUILD_DIR="${VELMOR_BUILD_DIR:-$ROOT/build}"
 JOBS="${VELMOR_JOBS:-$(nproc)}"
 
 PACKAGES=(
-    build-essential cmake ninja-build pkg-config
+    build-essential cmake ninja-build pkg-config patch
     juce-modules-source
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     libasound2-dev libfreetype-dev libfontconfig1-dev libcurl4-openssl-dev
