@@ -23,13 +23,14 @@ VelmorSynthAudioProcessor::VelmorSynthAudioProcessor()
     auto tree = parameters.state;
     velmor::writePresetRef({0, {}}, tree, nullptr);
     parameters.state.addListener(this);
-    abCompare.onChange = [this]
-    { updateHostDisplay(juce::AudioProcessorListener::ChangeDetails().withNonParameterStateChanged(true)); };
+    parameters.onReleased = [this] { sendPendingHostNotifications(); };
+    abCompare.onChange = [this] { notifyHost(nonParameterChange); };
 }
 
 VelmorSynthAudioProcessor::~VelmorSynthAudioProcessor()
 {
     cancelPendingUpdate();
+    parameters.onReleased = nullptr;
     parameters.state.removeListener(this);
 }
 

@@ -8,6 +8,7 @@
 #include "../synth/VoiceParams.h"
 #include "MeterSource.h"
 #include "ParameterIds.h"
+#include "ParameterState.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_audio_utils/juce_audio_utils.h>
@@ -53,7 +54,9 @@ public:
     // Plain-unit snapshot of every parameter in engine units, easy macros applied.
     synth::VoiceParams makeVoiceParams() const noexcept;
 
-    juce::AudioProcessorValueTreeState& getParameterState() noexcept { return parameters; }
+    // Anything off the audio thread that reads or writes the state tree or the
+    // undo history holds a velmor::ParameterState::Access on it.
+    velmor::ParameterState& getParameterState() noexcept { return parameters; }
     juce::UndoManager& getUndoManager() noexcept { return undoManager; }
     juce::MidiKeyboardState& getKeyboardState() noexcept { return keyboardState; }
     const SynthEngine& getEngine() const noexcept { return engine; }
@@ -78,6 +81,10 @@ public:
     void markUserPreset(const juce::String& name);
     // The undoable A/B switch, one undo step "A/B".
     void toggleAB();
+    // Undo and redo under the parameter state's lock, which a host thread saving
+    // or restoring the state may hold.
+    bool undo();
+    bool redo();
 
 private:
     void handleAsyncUpdate() override;
@@ -91,16 +98,26 @@ private:
     ArpSettings makeArpSettings() const noexcept;
     void readHostPosition() noexcept;
     void publishPresetReference();
+    // Host notifications wait until the parameter state's lock is released and
+    // go out on the message thread.
+    enum HostChange
+    {
+        programChange = 1,
+        nonParameterChange = 2
+    };
+    void notifyHost(int changes);
+    void sendPendingHostNotifications();
     // Only a bank index may become the program the host sees.
     void takeProgramFromReference();
 
     juce::MidiKeyboardState keyboardState;
     juce::UndoManager undoManager;
-    juce::AudioProcessorValueTreeState parameters;
+    velmor::ParameterState parameters;
     double hostTempo = 120.0;
     double lastBeatPosition = -1.0;
     std::atomic<bool> restoringState{false};
     std::atomic<int> pendingProgram{-1};
+    std::atomic<int> pendingHostChanges{0};
     SynthEngine engine;
     Arpeggiator arpeggiator;
     UserPresetStore userPresets;

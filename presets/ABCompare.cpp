@@ -28,6 +28,7 @@ bool ABCompare::ToggleAction::undo()
 
 bool ABCompare::CopyAction::perform()
 {
+    const ParameterState::Access access(*owner->parameters);
     previous = owner->getStoredSnapshot();
     owner->store(owner->capture());
     owner->changed();
@@ -36,18 +37,20 @@ bool ABCompare::CopyAction::perform()
 
 bool ABCompare::CopyAction::undo()
 {
+    const ParameterState::Access access(*owner->parameters);
     owner->store(previous);
     owner->changed();
     return true;
 }
 
-ABCompare::ABCompare(juce::AudioProcessorValueTreeState& parameterState, juce::StringArray excluded)
+ABCompare::ABCompare(ParameterState& parameterState, juce::StringArray excluded)
     : parameters(&parameterState), excludedIds(std::move(excluded))
 {
 }
 
 juce::ValueTree ABCompare::capture() const
 {
+    const ParameterState::Access access(*parameters);
     auto snapshot = parameters->state.createCopy();
     for (auto child : snapshot)
     {
@@ -76,6 +79,7 @@ void ABCompare::applySnapshot(const juce::ValueTree& snapshot)
 {
     if (!snapshot.isValid())
         return;
+    const ParameterState::Access access(*parameters);
 
     for (const auto& child : snapshot)
     {
@@ -117,6 +121,7 @@ void ABCompare::applySnapshot(const juce::ValueTree& snapshot)
 
 void ABCompare::toggle()
 {
+    const ParameterState::Access access(*parameters);
     const auto live = capture();
     const auto other = getStoredSnapshot();
     applySnapshot(other);
@@ -127,6 +132,7 @@ void ABCompare::toggle()
 
 void ABCompare::copyToOther()
 {
+    const ParameterState::Access access(*parameters);
     if (auto* undoManager = parameters->undoManager)
     {
         undoManager->beginNewTransaction("A>B");
@@ -157,6 +163,7 @@ void ABCompare::changed() const
 
 void ABCompare::saveTo(juce::ValueTree& stateRoot) const
 {
+    const ParameterState::Access access(*parameters);
     stateRoot.setProperty(abSlotProperty, activeSlot.load(), nullptr);
     juce::ValueTree inactive(inactiveType);
     if (const auto snapshot = getStoredSnapshot(); snapshot.isValid())
@@ -166,6 +173,7 @@ void ABCompare::saveTo(juce::ValueTree& stateRoot) const
 
 void ABCompare::loadFrom(const juce::ValueTree& stateRoot)
 {
+    const ParameterState::Access access(*parameters);
     activeSlot.store(juce::jlimit(0, 1, static_cast<int>(stateRoot.getProperty(abSlotProperty, 0))));
 
     // Without stored settings (or with something that is no parameter tree) both

@@ -10,7 +10,7 @@ const juce::Identifier presetType{"Preset"};
 const juce::Identifier nameProperty{"name"};
 } // namespace
 
-UserPresetStore::UserPresetStore(juce::AudioProcessorValueTreeState& parameterState)
+UserPresetStore::UserPresetStore(velmor::ParameterState& parameterState)
     : parameters(parameterState), tree(userPresetsType)
 {
     reload();
@@ -125,7 +125,7 @@ bool UserPresetStore::savePreset(const juce::String& name)
 
     mergeFromDisk();
 
-    auto values = parameters.copyState();
+    auto values = parameters.copyCurrentState();
     values.removeAllProperties(nullptr);
     juce::ValueTree preset(presetType);
     preset.setProperty(nameProperty, trimmed, nullptr);
@@ -152,9 +152,11 @@ bool UserPresetStore::loadPreset(const juce::String& name, const juce::StringArr
     if (!stored.isValid())
         return false;
 
+    // A host thread may save or restore meanwhile.
+    const velmor::ParameterState::Access access(parameters);
     // Flushed before the transaction opens, so undo returns to exactly the values
     // that were playing, also those the tree had not caught up with yet.
-    parameters.copyState();
+    parameters.flushValues();
     auto* undoManager = parameters.undoManager;
     if (undoManager != nullptr)
         undoManager->beginNewTransaction("Preset");

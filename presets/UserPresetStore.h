@@ -1,5 +1,7 @@
 #pragma once
 
+#include "../plugin/ParameterState.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <optional>
@@ -10,7 +12,7 @@
 class UserPresetStore
 {
 public:
-    explicit UserPresetStore(juce::AudioProcessorValueTreeState& parameterState);
+    explicit UserPresetStore(velmor::ParameterState& parameterState);
 
     juce::File getUserPresetsFile() const;
     juce::File getBackupFile() const;
@@ -44,7 +46,7 @@ private:
     void apply(const Change& change);
     bool removePresetsNamed(const juce::String& name);
 
-    juce::AudioProcessorValueTreeState& parameters;
+    velmor::ParameterState& parameters;
     juce::ValueTree tree;
     // Saves and deletes not yet written to the file, oldest first.
     std::vector<Change> unsavedChanges;
