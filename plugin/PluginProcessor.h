@@ -8,7 +8,7 @@
 #include "../synth/VoiceParams.h"
 #include "MeterSource.h"
 #include "ParameterIds.h"
-#include "ParameterState.h"
+#include "StateGuard.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_audio_utils/juce_audio_utils.h>
@@ -54,9 +54,10 @@ public:
     // Plain-unit snapshot of every parameter in engine units, easy macros applied.
     synth::VoiceParams makeVoiceParams() const noexcept;
 
+    juce::AudioProcessorValueTreeState& getParameterState() noexcept { return parameters; }
     // Anything off the audio thread that reads or writes the state tree or the
-    // undo history holds a velmor::ParameterState::Access on it.
-    velmor::ParameterState& getParameterState() noexcept { return parameters; }
+    // undo history holds a velmor::StateGuard::Scope of this.
+    velmor::StateGuard& getStateGuard() noexcept { return stateGuard; }
     juce::UndoManager& getUndoManager() noexcept { return undoManager; }
     juce::MidiKeyboardState& getKeyboardState() noexcept { return keyboardState; }
     const SynthEngine& getEngine() const noexcept { return engine; }
@@ -112,7 +113,8 @@ private:
 
     juce::MidiKeyboardState keyboardState;
     juce::UndoManager undoManager;
-    velmor::ParameterState parameters;
+    juce::AudioProcessorValueTreeState parameters;
+    velmor::StateGuard stateGuard;
     double hostTempo = 120.0;
     double lastBeatPosition = -1.0;
     std::atomic<bool> restoringState{false};

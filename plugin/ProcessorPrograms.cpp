@@ -42,20 +42,20 @@ void VelmorSynthAudioProcessor::setCurrentProgram(int index)
         {
             // Edits the tree has not caught up with yet belong to the step before, so
             // undoing the program change returns to exactly what was playing.
-            const velmor::ParameterState::Access access(parameters);
-            parameters.flushValues();
+            const velmor::StateGuard::Scope scope(stateGuard);
+            stateGuard.flushValues();
         }
         // The values go in before the lock is taken: the host hears of each one,
         // and the flush below finds the tree's listeners nothing to pass on.
         applyFactoryPreset(parameters, preset);
 
-        const velmor::ParameterState::Access access(parameters);
+        const velmor::StateGuard::Scope scope(stateGuard);
         undoManager.beginNewTransaction("Preset");
         auto tree = parameters.state;
         velmor::writePresetRef({index, {}}, tree, &undoManager);
         // Values set here go through the undo manager, into the same "Preset"
         // transaction, so one undo reverts values and reference together.
-        parameters.flushValues();
+        stateGuard.flushValues();
         return;
     }
 
@@ -70,7 +70,7 @@ void VelmorSynthAudioProcessor::setCurrentProgram(int index)
 void VelmorSynthAudioProcessor::handleAsyncUpdate()
 {
     {
-        const velmor::ParameterState::Access access(parameters);
+        const velmor::StateGuard::Scope scope(stateGuard);
         const int program = pendingProgram.exchange(-1);
         if (program >= 0)
         {
@@ -101,7 +101,7 @@ void VelmorSynthAudioProcessor::publishPresetReference()
 void VelmorSynthAudioProcessor::notifyHost(int changes)
 {
     pendingHostChanges.fetch_or(changes);
-    if (!velmor::ParameterState::isHeldByThisThread())
+    if (!velmor::StateGuard::isHeldByThisThread())
         sendPendingHostNotifications();
 }
 
@@ -136,7 +136,7 @@ void VelmorSynthAudioProcessor::valueTreeRedirected(juce::ValueTree& tree)
 
 bool VelmorSynthAudioProcessor::loadUserPreset(const juce::String& name)
 {
-    const velmor::ParameterState::Access access(parameters);
+    const velmor::StateGuard::Scope scope(stateGuard);
     if (!userPresets.loadPreset(name, keepSetIds()))
         return false;
     // Joins the store's "Preset" transaction, so undo restores the reference too.
@@ -147,14 +147,14 @@ bool VelmorSynthAudioProcessor::loadUserPreset(const juce::String& name)
 
 void VelmorSynthAudioProcessor::markUserPreset(const juce::String& name)
 {
-    const velmor::ParameterState::Access access(parameters);
+    const velmor::StateGuard::Scope scope(stateGuard);
     auto tree = parameters.state;
     velmor::writePresetRef({velmor::PresetRef::userPreset, name}, tree, nullptr);
 }
 
 void VelmorSynthAudioProcessor::toggleAB()
 {
-    const velmor::ParameterState::Access access(parameters);
+    const velmor::StateGuard::Scope scope(stateGuard);
     if (auto* um = parameters.undoManager)
     {
         um->beginNewTransaction("A/B");
@@ -167,15 +167,15 @@ void VelmorSynthAudioProcessor::toggleAB()
 
 bool VelmorSynthAudioProcessor::undo()
 {
-    const velmor::ParameterState::Access access(parameters);
+    const velmor::StateGuard::Scope scope(stateGuard);
     // Edits not yet in the tree are part of the step being undone.
-    parameters.flushValues();
+    stateGuard.flushValues();
     return undoManager.undo();
 }
 
 bool VelmorSynthAudioProcessor::redo()
 {
-    const velmor::ParameterState::Access access(parameters);
+    const velmor::StateGuard::Scope scope(stateGuard);
     return undoManager.redo();
 }
 
@@ -185,9 +185,9 @@ void VelmorSynthAudioProcessor::getStateInformation(juce::MemoryBlock& destData)
     {
         // Read under the lock, without writing the live tree or the undo history:
         // hosts save from threads of their own.
-        const velmor::ParameterState::Access access(parameters);
+        const velmor::StateGuard::Scope scope(stateGuard);
         root.setProperty(currentProgramId, currentProgram.load(), nullptr);
-        root.appendChild(parameters.copyCurrentState(), nullptr);
+        root.appendChild(stateGuard.copyCurrentState(), nullptr);
         abCompare.saveTo(root);
     }
     if (const auto xml = root.createXml())
@@ -208,14 +208,17 @@ void VelmorSynthAudioProcessor::setStateInformation(const void* data, int sizeIn
         // The parameters take their values before the lock is taken, so the host
         // hears of them (where it listens) without the lock held; the tree then
         // matches them and its listeners find nothing to pass on.
-        parameters.setValuesFrom(params);
+        stateGuard.setValuesFrom(params);
     }
 
-    const velmor::ParameterState::Access access(parameters);
+    const velmor::StateGuard::Scope scope(stateGuard);
     const bool previousRestoring = restoringState.exchange(true);
     if (params.isValid())
     {
-        parameters.replaceState(params);
+        // In place rather than replaceState, which would flush through the undo
+        // manager here while the editor may open a transaction on the message thread.
+        stateGuard.adopt(params);
+        undoManager.clearUndoHistory();
         // A program chosen off the message thread before this restore would
         // otherwise write its reference over the restored one.
         pendingProgram.exchange(-1);

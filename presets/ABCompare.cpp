@@ -28,7 +28,7 @@ bool ABCompare::ToggleAction::undo()
 
 bool ABCompare::CopyAction::perform()
 {
-    const ParameterState::Access access(*owner->parameters);
+    const StateGuard::Scope scope(*owner->guard);
     previous = owner->getStoredSnapshot();
     owner->store(owner->capture());
     owner->changed();
@@ -37,20 +37,20 @@ bool ABCompare::CopyAction::perform()
 
 bool ABCompare::CopyAction::undo()
 {
-    const ParameterState::Access access(*owner->parameters);
+    const StateGuard::Scope scope(*owner->guard);
     owner->store(previous);
     owner->changed();
     return true;
 }
 
-ABCompare::ABCompare(ParameterState& parameterState, juce::StringArray excluded)
-    : parameters(&parameterState), excludedIds(std::move(excluded))
+ABCompare::ABCompare(StateGuard& guardToUse, juce::StringArray excluded)
+    : guard(&guardToUse), parameters(&guardToUse.parameters), excludedIds(std::move(excluded))
 {
 }
 
 juce::ValueTree ABCompare::capture() const
 {
-    const ParameterState::Access access(*parameters);
+    const StateGuard::Scope scope(*guard);
     auto snapshot = parameters->state.createCopy();
     for (auto child : snapshot)
     {
@@ -79,7 +79,7 @@ void ABCompare::applySnapshot(const juce::ValueTree& snapshot)
 {
     if (!snapshot.isValid())
         return;
-    const ParameterState::Access access(*parameters);
+    const StateGuard::Scope scope(*guard);
 
     for (const auto& child : snapshot)
     {
@@ -121,7 +121,7 @@ void ABCompare::applySnapshot(const juce::ValueTree& snapshot)
 
 void ABCompare::toggle()
 {
-    const ParameterState::Access access(*parameters);
+    const StateGuard::Scope scope(*guard);
     const auto live = capture();
     const auto other = getStoredSnapshot();
     applySnapshot(other);
@@ -132,7 +132,7 @@ void ABCompare::toggle()
 
 void ABCompare::copyToOther()
 {
-    const ParameterState::Access access(*parameters);
+    const StateGuard::Scope scope(*guard);
     if (auto* undoManager = parameters->undoManager)
     {
         undoManager->beginNewTransaction("A>B");
@@ -163,7 +163,7 @@ void ABCompare::changed() const
 
 void ABCompare::saveTo(juce::ValueTree& stateRoot) const
 {
-    const ParameterState::Access access(*parameters);
+    const StateGuard::Scope scope(*guard);
     stateRoot.setProperty(abSlotProperty, activeSlot.load(), nullptr);
     juce::ValueTree inactive(inactiveType);
     if (const auto snapshot = getStoredSnapshot(); snapshot.isValid())
@@ -173,7 +173,7 @@ void ABCompare::saveTo(juce::ValueTree& stateRoot) const
 
 void ABCompare::loadFrom(const juce::ValueTree& stateRoot)
 {
-    const ParameterState::Access access(*parameters);
+    const StateGuard::Scope scope(*guard);
     activeSlot.store(juce::jlimit(0, 1, static_cast<int>(stateRoot.getProperty(abSlotProperty, 0))));
 
     // Without stored settings (or with something that is no parameter tree) both

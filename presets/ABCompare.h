@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../plugin/ParameterState.h"
+#include "../plugin/StateGuard.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -44,7 +44,7 @@ public:
         juce::ValueTree previous;
     };
 
-    explicit ABCompare(ParameterState& parameterState, juce::StringArray excluded = {});
+    explicit ABCompare(StateGuard& guardToUse, juce::StringArray excluded = {});
 
     std::function<juce::ValueTree()> extraStateProvider;
     std::function<void(const juce::ValueTree&)> extraStateConsumer;
@@ -68,7 +68,8 @@ private:
     void store(const juce::ValueTree& snapshot);
     void changed() const;
 
-    ParameterState* parameters;
+    StateGuard* guard;
+    juce::AudioProcessorValueTreeState* parameters;
     const juce::StringArray excludedIds;
     juce::CriticalSection lock;
     juce::ValueTree stored;

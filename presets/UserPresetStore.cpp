@@ -10,8 +10,8 @@ const juce::Identifier presetType{"Preset"};
 const juce::Identifier nameProperty{"name"};
 } // namespace
 
-UserPresetStore::UserPresetStore(velmor::ParameterState& parameterState)
-    : parameters(parameterState), tree(userPresetsType)
+UserPresetStore::UserPresetStore(velmor::StateGuard& guardToUse)
+    : guard(guardToUse), parameters(guardToUse.parameters), tree(userPresetsType)
 {
     reload();
 }
@@ -125,7 +125,7 @@ bool UserPresetStore::savePreset(const juce::String& name)
 
     mergeFromDisk();
 
-    auto values = parameters.copyCurrentState();
+    auto values = guard.copyCurrentState();
     values.removeAllProperties(nullptr);
     juce::ValueTree preset(presetType);
     preset.setProperty(nameProperty, trimmed, nullptr);
@@ -153,10 +153,10 @@ bool UserPresetStore::loadPreset(const juce::String& name, const juce::StringArr
         return false;
 
     // A host thread may save or restore meanwhile.
-    const velmor::ParameterState::Access access(parameters);
+    const velmor::StateGuard::Scope scope(guard);
     // Flushed before the transaction opens, so undo returns to exactly the values
     // that were playing, also those the tree had not caught up with yet.
-    parameters.flushValues();
+    guard.flushValues();
     auto* undoManager = parameters.undoManager;
     if (undoManager != nullptr)
         undoManager->beginNewTransaction("Preset");

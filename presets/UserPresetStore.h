@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../plugin/ParameterState.h"
+#include "../plugin/StateGuard.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -12,7 +12,7 @@
 class UserPresetStore
 {
 public:
-    explicit UserPresetStore(velmor::ParameterState& parameterState);
+    explicit UserPresetStore(velmor::StateGuard& guardToUse);
 
     juce::File getUserPresetsFile() const;
     juce::File getBackupFile() const;
@@ -46,7 +46,8 @@ private:
     void apply(const Change& change);
     bool removePresetsNamed(const juce::String& name);
 
-    velmor::ParameterState& parameters;
+    velmor::StateGuard& guard;
+    juce::AudioProcessorValueTreeState& parameters;
     juce::ValueTree tree;
     // Saves and deletes not yet written to the file, oldest first.
     std::vector<Change> unsavedChanges;

@@ -1,9 +1,10 @@
-#include "ParameterState.h"
+#include "StateGuard.h"
 
 namespace velmor
 {
 namespace
 {
+const juce::Identifier paramType{"PARAM"};
 const juce::Identifier idProperty{"id"};
 const juce::Identifier valueProperty{"value"};
 
@@ -24,12 +25,14 @@ bool holds(const juce::ValueTree& child, float value)
 }
 } // namespace
 
-ParameterState::ParameterState(juce::AudioProcessor& processorToConnectTo, juce::UndoManager* undoManagerToUse,
-                               const juce::Identifier& valueTreeType, ParameterLayout parameterLayout)
-    : juce::AudioProcessorValueTreeState(processorToConnectTo, undoManagerToUse, valueTreeType,
-                                         std::move(parameterLayout))
+StateGuard::StateGuard(juce::AudioProcessorValueTreeState& parameterState) : parameters(parameterState)
 {
-    const auto& all = processor.getParameters();
+    // The framework's timer is a private base of its parameter state; the
+    // C-style cast is the one way to reach it. Its flush would write the tree
+    // without this lock and put every value through the undo manager.
+    ((juce::Timer*) &parameters)->stopTimer();
+
+    const auto& all = parameters.processor.getParameters();
     ranged.resize(static_cast<size_t>(all.size()), nullptr);
     rawValues.resize(ranged.size(), nullptr);
     setOnMessageThread = std::vector<std::atomic<bool>>(ranged.size());
@@ -38,47 +41,50 @@ ParameterState::ParameterState(juce::AudioProcessor& processorToConnectTo, juce:
         {
             const auto index = static_cast<size_t>(parameter->getParameterIndex());
             ranged[index] = parameter;
-            rawValues[index] = getRawParameterValue(parameter->getParameterID());
+            rawValues[index] = parameters.getRawParameterValue(parameter->getParameterID());
             parameter->addListener(this);
         }
 }
 
-ParameterState::~ParameterState()
+StateGuard::~StateGuard()
 {
-    // The framework's timer is a private base; its callback must not reach this
-    // object once the members below are gone.
-    ((juce::Timer*) static_cast<juce::AudioProcessorValueTreeState*>(this))->stopTimer();
+    stopTimer();
     for (auto* parameter : ranged)
         if (parameter != nullptr)
             parameter->removeListener(this);
 }
 
-juce::ValueTree::Listener* ParameterState::frameworkListener() noexcept
+void StateGuard::startFlushing()
 {
-    // A private base of the framework class; the C-style cast is the one way to name it.
-    return (juce::ValueTree::Listener*) static_cast<juce::AudioProcessorValueTreeState*>(this);
+    startTimerHz(10);
 }
 
-ParameterState::Access::Access(ParameterState& stateToLock) : state(stateToLock)
+juce::ValueTree::Listener* StateGuard::frameworkListener() noexcept
 {
-    state.lock.enter();
+    // A private base of the framework class; the C-style cast is the one way to name it.
+    return (juce::ValueTree::Listener*) &parameters;
+}
+
+StateGuard::Scope::Scope(StateGuard& guardToHold) : guard(guardToHold)
+{
+    guard.lock.enter();
     ++accessDepth;
 }
 
-ParameterState::Access::~Access()
+StateGuard::Scope::~Scope()
 {
     --accessDepth;
-    state.lock.exit();
-    if (accessDepth == 0 && state.onReleased)
-        state.onReleased();
+    guard.lock.exit();
+    if (accessDepth == 0 && guard.onReleased)
+        guard.onReleased();
 }
 
-bool ParameterState::isHeldByThisThread() noexcept
+bool StateGuard::isHeldByThisThread() noexcept
 {
     return accessDepth > 0;
 }
 
-void ParameterState::parameterValueChanged(int parameterIndex, float)
+void StateGuard::parameterValueChanged(int parameterIndex, float)
 {
     // Called on whichever thread set the value, the audio thread included, and
     // before the framework's own listener takes the value: one flag, no lock.
@@ -86,9 +92,9 @@ void ParameterState::parameterValueChanged(int parameterIndex, float)
         setOnMessageThread[static_cast<size_t>(parameterIndex)].store(onMessageThread());
 }
 
-void ParameterState::flushValues()
+void StateGuard::flushValues()
 {
-    const Access access(*this);
+    const Scope scope(*this);
     const bool here = onMessageThread();
     for (size_t i = 0; i < ranged.size(); ++i)
     {
@@ -98,11 +104,11 @@ void ParameterState::flushValues()
         // seen with that thread's flag.
         const float value = rawValues[i]->load();
         const bool undoable = setOnMessageThread[i].exchange(false) && here;
-        auto child = state.getChildWithProperty(idProperty, ranged[i]->getParameterID());
+        auto child = parameters.state.getChildWithProperty(idProperty, ranged[i]->getParameterID());
         if (!child.isValid() || holds(child, value))
             continue;
-        if (undoable && undoManager != nullptr)
-            child.setProperty(valueProperty, value, undoManager);
+        if (undoable && parameters.undoManager != nullptr)
+            child.setProperty(valueProperty, value, parameters.undoManager);
         else
             // The parameter already holds the value: the framework's listener
             // must not write it back, which would undo a change made meanwhile.
@@ -110,7 +116,7 @@ void ParameterState::flushValues()
     }
 }
 
-void ParameterState::setValuesFrom(juce::ValueTree& params)
+void StateGuard::setValuesFrom(juce::ValueTree& params)
 {
     for (size_t i = 0; i < ranged.size(); ++i)
     {
@@ -128,10 +134,47 @@ void ParameterState::setValuesFrom(juce::ValueTree& params)
     }
 }
 
-juce::ValueTree ParameterState::copyCurrentState()
+void StateGuard::adopt(const juce::ValueTree& restored)
 {
-    const Access access(*this);
-    auto copy = state.createCopy();
+    const Scope scope(*this);
+    // Properties in the restored order, so the next save writes the same text.
+    parameters.state.removeAllProperties(nullptr);
+    parameters.state.copyPropertiesFrom(restored, nullptr);
+
+    for (int k = 0; k < restored.getNumChildren(); ++k)
+    {
+        const auto source = restored.getChild(k);
+        const auto id = source.getProperty(idProperty).toString();
+        int found = -1;
+        if (source.hasType(paramType) && parameters.getParameter(id) != nullptr)
+            for (int i = k; i < parameters.state.getNumChildren() && found < 0; ++i)
+                if (const auto child = parameters.state.getChild(i); child.hasType(paramType) && child.getProperty(idProperty) == id)
+                    found = i;
+        if (found < 0)
+        {
+            // Not one of our parameters (or a second copy of one): kept as saved.
+            parameters.state.addChild(source.createCopy(), k, nullptr);
+            continue;
+        }
+        auto target = parameters.state.getChild(found);
+        target.copyPropertiesFrom(source, nullptr);
+        target.removeAllChildren(nullptr);
+        for (const auto& grandchild : source)
+            target.appendChild(grandchild.createCopy(), nullptr);
+        parameters.state.moveChild(found, k, nullptr);
+    }
+    // Whatever is left was not in the restored tree. A parameter's own child
+    // stays: the framework is connected to it.
+    for (int i = parameters.state.getNumChildren(); --i >= restored.getNumChildren();)
+        if (const auto child = parameters.state.getChild(i);
+            !(child.hasType(paramType) && parameters.getParameter(child.getProperty(idProperty).toString()) != nullptr))
+            parameters.state.removeChild(i, nullptr);
+}
+
+juce::ValueTree StateGuard::copyCurrentState()
+{
+    const Scope scope(*this);
+    auto copy = parameters.state.createCopy();
     for (size_t i = 0; i < ranged.size(); ++i)
     {
         if (ranged[i] == nullptr)
@@ -144,7 +187,7 @@ juce::ValueTree ParameterState::copyCurrentState()
     return copy;
 }
 
-void ParameterState::timerCallback()
+void StateGuard::timerCallback()
 {
     // While a host thread holds the lock, the flush waits for the next tick
     // rather than stalling the message thread.
