@@ -30,7 +30,7 @@ StateGuard::StateGuard(juce::AudioProcessorValueTreeState& parameterState) : par
     // The framework's timer is a private base of its parameter state; the
     // C-style cast is the one way to reach it. Its flush would write the tree
     // without this lock and put every value through the undo manager.
-    ((juce::Timer*) &parameters)->stopTimer();
+    ((juce::Timer*)&parameters)->stopTimer();
 
     const auto& all = parameters.processor.getParameters();
     ranged.resize(static_cast<size_t>(all.size()), nullptr);
@@ -62,7 +62,7 @@ void StateGuard::startFlushing()
 juce::ValueTree::Listener* StateGuard::frameworkListener() noexcept
 {
     // A private base of the framework class; the C-style cast is the one way to name it.
-    return (juce::ValueTree::Listener*) &parameters;
+    return (juce::ValueTree::Listener*)&parameters;
 }
 
 StateGuard::Scope::Scope(StateGuard& guardToHold) : guard(guardToHold)
@@ -126,7 +126,8 @@ void StateGuard::setValuesFrom(juce::ValueTree& params)
         auto child = params.getChildWithProperty(idProperty, parameter->getParameterID());
         if (!child.isValid() || !child.hasProperty(valueProperty))
             continue;
-        const float normalised = parameter->convertTo0to1(static_cast<float>(child.getProperty(valueProperty)));
+        const float normalised =
+            parameter->convertTo0to1(static_cast<float>(child.getProperty(valueProperty)));
         if (parameter->getValue() != normalised)
             parameter->setValueNotifyingHost(normalised);
         if (const float value = rawValues[i]->load(); !holds(child, value))
@@ -148,7 +149,8 @@ void StateGuard::adopt(const juce::ValueTree& restored)
         int found = -1;
         if (source.hasType(paramType) && parameters.getParameter(id) != nullptr)
             for (int i = k; i < parameters.state.getNumChildren() && found < 0; ++i)
-                if (const auto child = parameters.state.getChild(i); child.hasType(paramType) && child.getProperty(idProperty) == id)
+                if (const auto child = parameters.state.getChild(i);
+                    child.hasType(paramType) && child.getProperty(idProperty) == id)
                     found = i;
         if (found < 0)
         {
@@ -167,7 +169,8 @@ void StateGuard::adopt(const juce::ValueTree& restored)
     // stays: the framework is connected to it.
     for (int i = parameters.state.getNumChildren(); --i >= restored.getNumChildren();)
         if (const auto child = parameters.state.getChild(i);
-            !(child.hasType(paramType) && parameters.getParameter(child.getProperty(idProperty).toString()) != nullptr))
+            !(child.hasType(paramType) &&
+              parameters.getParameter(child.getProperty(idProperty).toString()) != nullptr))
             parameters.state.removeChild(i, nullptr);
 }
 

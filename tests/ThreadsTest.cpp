@@ -121,7 +121,8 @@ TEST_F(Threads, hostThreadsAndTheMessageThreadShareTheStateSafely)
             std::mt19937 random(3);
             while (!stop.load())
             {
-                processor.setCurrentProgram(static_cast<int>(random() % static_cast<unsigned>(lastProgram() + 1)));
+                processor.setCurrentProgram(
+                    static_cast<int>(random() % static_cast<unsigned>(lastProgram() + 1)));
                 ++programs;
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }

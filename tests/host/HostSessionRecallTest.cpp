@@ -1,6 +1,7 @@
 #include "HostedPlugin.h"
 
 #include <cmath>
+#include <map>
 
 using namespace host_testing;
 
@@ -47,14 +48,14 @@ std::map<juce::String, float> savedParams(const juce::MemoryBlock& hostState)
 {
     // The host's document holds the plug-in's block as base64 text.
     std::map<juce::String, float> values;
-    const auto host = juce::AudioProcessor::getXmlFromBinary(hostState.getData(),
-                                                             static_cast<int>(hostState.getSize()));
+    const auto host =
+        juce::AudioProcessor::getXmlFromBinary(hostState.getData(), static_cast<int>(hostState.getSize()));
     if (host == nullptr || host->getChildByName("IComponent") == nullptr)
         return values;
     juce::MemoryBlock component;
     component.fromBase64Encoding(host->getChildByName("IComponent")->getAllSubText());
-    const auto doc = juce::AudioProcessor::getXmlFromBinary(component.getData(),
-                                                            static_cast<int>(component.getSize()));
+    const auto doc =
+        juce::AudioProcessor::getXmlFromBinary(component.getData(), static_cast<int>(component.getSize()));
     if (doc == nullptr || doc->getChildByName("PARAMS") == nullptr)
         return values;
     for (const auto* param : doc->getChildByName("PARAMS")->getChildWithTagNameIterator("PARAM"))
@@ -78,8 +79,12 @@ juce::MemoryBlock save(juce::AudioPluginInstance& plugin)
 TEST(HostedSessionRecall, editsToAChosenProgramSurviveReopening)
 {
     std::vector<Session> sessions{
-        {"Supersaw", {{"cutoff", 0.31f}, {"resonance", 0.55f}, {"filter_type", 1.0f}, {"chorus_mix", 0.35f},
-                      {"a_release", 0.07f}}},
+        {"Supersaw",
+         {{"cutoff", 0.31f},
+          {"resonance", 0.55f},
+          {"filter_type", 1.0f},
+          {"chorus_mix", 0.35f},
+          {"a_release", 0.07f}}},
         {"Simple Saw", {{"cutoff", 0.62f}, {"resonance", 0.2f}, {"osc1_wave", 1.0f}, {"delay_mix", 0.4f}}}};
 
     for (auto& session : sessions)
