@@ -2,7 +2,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <random>
+#include <string_view>
 #include <thread>
 
 using namespace testing_support;
@@ -26,6 +28,29 @@ void editAsTheEditorDoes(VelmorSynthAudioProcessor& p, const char* id, float nor
     p.getUndoManager().beginNewTransaction();
     parameter(p, id).setValueNotifyingHost(normalised);
 }
+
+// What the processor tells the host, counted apart when the state lock was held:
+// a host that takes a lock of its own there, while another of its threads waits
+// for ours in a save, would deadlock.
+struct LockWatchingHost : juce::AudioProcessorListener
+{
+    explicit LockWatchingHost(juce::AudioProcessor& p) : processor(p) { processor.addListener(this); }
+    ~LockWatchingHost() override { processor.removeListener(this); }
+
+    void audioProcessorParameterChanged(juce::AudioProcessor*, int, float) override
+    {
+        ++parameterCalls;
+        parameterCallsLocked += velmor::StateGuard::isHeldByThisThread() ? 1 : 0;
+    }
+    void audioProcessorChanged(juce::AudioProcessor*, const ChangeDetails&) override
+    {
+        ++changes;
+        changesLocked += velmor::StateGuard::isHeldByThisThread() ? 1 : 0;
+    }
+
+    juce::AudioProcessor& processor;
+    int parameterCalls = 0, parameterCallsLocked = 0, changes = 0, changesLocked = 0;
+};
 
 struct Threads : ::testing::Test
 {
@@ -171,4 +196,42 @@ TEST_F(Threads, hostThreadsAndTheMessageThreadShareTheStateSafely)
     restoreState(copy, finalState);
     EXPECT_EQ(saveState(copy), finalState);
     EXPECT_TRUE(allValuesFinite(processor));
+}
+
+TEST_F(Threads, theHostIsToldOfChangesOnlyWithTheStateLockReleased)
+{
+    ASSERT_TRUE(processor.getUserPresets().savePreset("Mine"));
+    VelmorSynthAudioProcessor other;
+    setDistinctiveValues(other, 0.7f);
+    const auto block = saveState(other);
+
+    struct Case
+    {
+        const char* name;
+        std::function<void()> run;
+        bool parametersToo; // parameter values reach the host before the lock is taken
+    };
+    const Case cases[] = {
+        {"program change", [&] { processor.setCurrentProgram(lastProgram()); }, true},
+        {"undo", [&] { processor.undo(); }, false},
+        {"redo", [&] { processor.redo(); }, false},
+        {"restore", [&] { restoreState(processor, block); }, true},
+        {"A/B switch", [&] { processor.toggleAB(); }, false},
+        {"A>B copy", [&] { processor.getABCompare().copyToOther(); }, false},
+        {"user preset load", [&] { processor.loadUserPreset("Mine"); }, false},
+        {"user preset mark", [&] { processor.markUserPreset("Other"); }, false},
+    };
+    for (const auto& c : cases)
+    {
+        LockWatchingHost host(processor);
+        c.run();
+        EXPECT_EQ(host.changesLocked, 0) << c.name;
+        if (c.parametersToo)
+        {
+            EXPECT_GT(host.parameterCalls, 0) << c.name;
+            EXPECT_EQ(host.parameterCallsLocked, 0) << c.name;
+        }
+        if (std::string_view(c.name) != "restore")
+            EXPECT_GT(host.changes, 0) << c.name;
+    }
 }
