@@ -10,8 +10,8 @@ constexpr double stepBeatsForRate[] = {1.0, 1.0 / 2.0, 1.0 / 3.0, 1.0 / 4.0, 1.0
 
 VelmorSynthAudioProcessor::VelmorSynthAudioProcessor()
     : juce::AudioProcessor(BusesProperties().withOutput("Output", juce::AudioChannelSet::stereo(), true)),
-      parameters(*this, &undoManager, "PARAMS", velmor::createParameterLayout()), userPresets(parameters),
-      abCompare(parameters)
+      parameters(*this, &undoManager, "PARAMS", velmor::createParameterLayout()), stateGuard(parameters),
+      userPresets(stateGuard), abCompare(stateGuard)
 {
     for (int i = 0; i < velmor::param::count; ++i)
     {
@@ -23,13 +23,15 @@ VelmorSynthAudioProcessor::VelmorSynthAudioProcessor()
     auto tree = parameters.state;
     velmor::writePresetRef({0, {}}, tree, nullptr);
     parameters.state.addListener(this);
-    abCompare.onChange = [this]
-    { updateHostDisplay(juce::AudioProcessorListener::ChangeDetails().withNonParameterStateChanged(true)); };
+    stateGuard.onReleased = [this] { sendPendingHostNotifications(); };
+    abCompare.onChange = [this] { notifyHost(nonParameterChange); };
+    stateGuard.startFlushing();
 }
 
 VelmorSynthAudioProcessor::~VelmorSynthAudioProcessor()
 {
     cancelPendingUpdate();
+    stateGuard.onReleased = nullptr;
     parameters.state.removeListener(this);
 }
 

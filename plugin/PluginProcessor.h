@@ -8,6 +8,7 @@
 #include "../synth/VoiceParams.h"
 #include "MeterSource.h"
 #include "ParameterIds.h"
+#include "StateGuard.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_audio_utils/juce_audio_utils.h>
@@ -54,6 +55,9 @@ public:
     synth::VoiceParams makeVoiceParams() const noexcept;
 
     juce::AudioProcessorValueTreeState& getParameterState() noexcept { return parameters; }
+    // Anything off the audio thread that reads or writes the state tree or the
+    // undo history holds a velmor::StateGuard::Scope of this.
+    velmor::StateGuard& getStateGuard() noexcept { return stateGuard; }
     juce::UndoManager& getUndoManager() noexcept { return undoManager; }
     juce::MidiKeyboardState& getKeyboardState() noexcept { return keyboardState; }
     const SynthEngine& getEngine() const noexcept { return engine; }
@@ -78,6 +82,10 @@ public:
     void markUserPreset(const juce::String& name);
     // The undoable A/B switch, one undo step "A/B".
     void toggleAB();
+    // Undo and redo under the parameter state's lock, which a host thread saving
+    // or restoring the state may hold.
+    bool undo();
+    bool redo();
 
 private:
     void handleAsyncUpdate() override;
@@ -93,16 +101,27 @@ private:
     // Steps 2 to 6 of a block: keyboard, arpeggiator, snapshot and render.
     void renderPiece(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, double beatPosition) noexcept;
     void publishPresetReference();
+    // Host notifications wait until the parameter state's lock is released and
+    // go out on the message thread.
+    enum HostChange
+    {
+        programChange = 1,
+        nonParameterChange = 2
+    };
+    void notifyHost(int changes);
+    void sendPendingHostNotifications();
     // Only a bank index may become the program the host sees.
     void takeProgramFromReference();
 
     juce::MidiKeyboardState keyboardState;
     juce::UndoManager undoManager;
     juce::AudioProcessorValueTreeState parameters;
+    velmor::StateGuard stateGuard;
     double hostTempo = 120.0;
     double lastBeatPosition = -1.0;
     std::atomic<bool> restoringState{false};
     std::atomic<int> pendingProgram{-1};
+    std::atomic<int> pendingHostChanges{0};
     SynthEngine engine;
     Arpeggiator arpeggiator;
     UserPresetStore userPresets;

@@ -40,23 +40,29 @@ void VelmorSynthAudioProcessor::setCurrentProgram(int index)
 
     if (isMessageThread())
     {
-        // Edits the tree has not caught up with yet belong to the step before, so
-        // undoing the program change returns to exactly what was playing.
-        parameters.copyState();
+        {
+            // Edits the tree has not caught up with yet belong to the step before, so
+            // undoing the program change returns to exactly what was playing.
+            const velmor::StateGuard::Scope scope(stateGuard);
+            stateGuard.flushValues();
+        }
+        // The values go in before the lock is taken: the host hears of each one,
+        // and the flush below finds the tree's listeners nothing to pass on.
+        applyFactoryPreset(parameters, preset);
+
+        const velmor::StateGuard::Scope scope(stateGuard);
         undoManager.beginNewTransaction("Preset");
         auto tree = parameters.state;
         velmor::writePresetRef({index, {}}, tree, &undoManager);
-        applyFactoryPreset(parameters, preset);
-        // Flushing through the undo manager puts the new values into the same
-        // "Preset" transaction, so one undo reverts values and reference together.
-        // copyState takes the parameter state's lock while it flushes.
-        parameters.copyState();
+        // Values set here go through the undo manager, into the same "Preset"
+        // transaction, so one undo reverts values and reference together.
+        stateGuard.flushValues();
         return;
     }
 
-    // Off the message thread the tree must not be touched: the values go in now
+    // Off the message thread the tree is not written: the values go in now
     // through the parameters' thread-safe setters, the reference follows on the
-    // message thread. Nothing is recorded for undo.
+    // message thread. Values set on this thread never enter the undo history.
     applyFactoryPreset(parameters, preset);
     pendingProgram.exchange(index);
     triggerAsyncUpdate();
@@ -64,12 +70,18 @@ void VelmorSynthAudioProcessor::setCurrentProgram(int index)
 
 void VelmorSynthAudioProcessor::handleAsyncUpdate()
 {
-    const int program = pendingProgram.exchange(-1);
-    if (program >= 0)
     {
-        auto tree = parameters.state;
-        velmor::writePresetRef({program, {}}, tree, nullptr);
+        const velmor::StateGuard::Scope scope(stateGuard);
+        const int program = pendingProgram.exchange(-1);
+        if (program >= 0)
+        {
+            // The program's values reach the tree with the next flush, which knows
+            // them for a host thread's and leaves them out of the undo history.
+            auto tree = parameters.state;
+            velmor::writePresetRef({program, {}}, tree, nullptr);
+        }
     }
+    sendPendingHostNotifications();
 }
 
 void VelmorSynthAudioProcessor::takeProgramFromReference()
@@ -84,9 +96,30 @@ void VelmorSynthAudioProcessor::publishPresetReference()
 {
     takeProgramFromReference();
     if (!restoringState.load())
-        updateHostDisplay(juce::AudioProcessorListener::ChangeDetails()
-                              .withProgramChanged(true)
-                              .withNonParameterStateChanged(true));
+        notifyHost(programChange | nonParameterChange);
+}
+
+void VelmorSynthAudioProcessor::notifyHost(int changes)
+{
+    pendingHostChanges.fetch_or(changes);
+    if (!velmor::StateGuard::isHeldByThisThread())
+        sendPendingHostNotifications();
+}
+
+void VelmorSynthAudioProcessor::sendPendingHostNotifications()
+{
+    if (!isMessageThread())
+    {
+        if (pendingHostChanges.load() != 0)
+            triggerAsyncUpdate();
+        return;
+    }
+    const int changes = pendingHostChanges.exchange(0);
+    if (changes == 0)
+        return;
+    updateHostDisplay(juce::AudioProcessorListener::ChangeDetails()
+                          .withProgramChanged((changes & programChange) != 0)
+                          .withNonParameterStateChanged((changes & nonParameterChange) != 0));
 }
 
 void VelmorSynthAudioProcessor::valueTreePropertyChanged(juce::ValueTree& tree,
@@ -104,6 +137,7 @@ void VelmorSynthAudioProcessor::valueTreeRedirected(juce::ValueTree& tree)
 
 bool VelmorSynthAudioProcessor::loadUserPreset(const juce::String& name)
 {
+    const velmor::StateGuard::Scope scope(stateGuard);
     if (!userPresets.loadPreset(name, keepSetIds()))
         return false;
     // Joins the store's "Preset" transaction, so undo restores the reference too.
@@ -114,12 +148,14 @@ bool VelmorSynthAudioProcessor::loadUserPreset(const juce::String& name)
 
 void VelmorSynthAudioProcessor::markUserPreset(const juce::String& name)
 {
+    const velmor::StateGuard::Scope scope(stateGuard);
     auto tree = parameters.state;
     velmor::writePresetRef({velmor::PresetRef::userPreset, name}, tree, nullptr);
 }
 
 void VelmorSynthAudioProcessor::toggleAB()
 {
+    const velmor::StateGuard::Scope scope(stateGuard);
     if (auto* um = parameters.undoManager)
     {
         um->beginNewTransaction("A/B");
@@ -130,13 +166,31 @@ void VelmorSynthAudioProcessor::toggleAB()
     abCompare.toggle();
 }
 
+bool VelmorSynthAudioProcessor::undo()
+{
+    const velmor::StateGuard::Scope scope(stateGuard);
+    // Edits not yet in the tree are part of the step being undone.
+    stateGuard.flushValues();
+    return undoManager.undo();
+}
+
+bool VelmorSynthAudioProcessor::redo()
+{
+    const velmor::StateGuard::Scope scope(stateGuard);
+    return undoManager.redo();
+}
+
 void VelmorSynthAudioProcessor::getStateInformation(juce::MemoryBlock& destData)
 {
     juce::ValueTree root(velmorStateType);
-    root.setProperty(currentProgramId, currentProgram.load(), nullptr);
-    root.appendChild(parameters.copyState(), nullptr);
-    // Taken after the parameter state's lock is released: the two locks are never held together.
-    abCompare.saveTo(root);
+    {
+        // Read under the lock, without writing the live tree or the undo history:
+        // hosts save from threads of their own.
+        const velmor::StateGuard::Scope scope(stateGuard);
+        root.setProperty(currentProgramId, currentProgram.load(), nullptr);
+        root.appendChild(stateGuard.copyCurrentState(), nullptr);
+        abCompare.saveTo(root);
+    }
     if (const auto xml = root.createXml())
         copyXmlToBinary(*xml, destData);
 }
@@ -147,13 +201,25 @@ void VelmorSynthAudioProcessor::setStateInformation(const void* data, int sizeIn
     if (xml == nullptr || !xml->getTagName().equalsIgnoreCase(velmorStateType.toString()))
         return;
 
-    const bool previousRestoring = restoringState.exchange(true);
     const auto root = juce::ValueTree::fromXml(*xml);
-
-    if (auto params = root.getChildWithName(parameters.state.getType()).createCopy(); params.isValid())
+    auto params = root.getChildWithName(parameters.state.getType()).createCopy();
+    if (params.isValid())
     {
         velmor::prepareRestoredParams(params, parameters);
-        parameters.replaceState(params);
+        // The parameters take their values before the lock is taken, so the host
+        // hears of them (where it listens) without the lock held; the tree then
+        // matches them and its listeners find nothing to pass on.
+        stateGuard.setValuesFrom(params);
+    }
+
+    const velmor::StateGuard::Scope scope(stateGuard);
+    const bool previousRestoring = restoringState.exchange(true);
+    if (params.isValid())
+    {
+        // In place rather than replaceState, which would flush through the undo
+        // manager here while the editor may open a transaction on the message thread.
+        stateGuard.adopt(params);
+        undoManager.clearUndoHistory();
         // A program chosen off the message thread before this restore would
         // otherwise write its reference over the restored one.
         pendingProgram.exchange(-1);

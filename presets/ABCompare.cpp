@@ -28,6 +28,7 @@ bool ABCompare::ToggleAction::undo()
 
 bool ABCompare::CopyAction::perform()
 {
+    const StateGuard::Scope scope(*owner->guard);
     previous = owner->getStoredSnapshot();
     owner->store(owner->capture());
     owner->changed();
@@ -36,18 +37,20 @@ bool ABCompare::CopyAction::perform()
 
 bool ABCompare::CopyAction::undo()
 {
+    const StateGuard::Scope scope(*owner->guard);
     owner->store(previous);
     owner->changed();
     return true;
 }
 
-ABCompare::ABCompare(juce::AudioProcessorValueTreeState& parameterState, juce::StringArray excluded)
-    : parameters(&parameterState), excludedIds(std::move(excluded))
+ABCompare::ABCompare(StateGuard& guardToUse, juce::StringArray excluded)
+    : guard(&guardToUse), parameters(&guardToUse.parameters), excludedIds(std::move(excluded))
 {
 }
 
 juce::ValueTree ABCompare::capture() const
 {
+    const StateGuard::Scope scope(*guard);
     auto snapshot = parameters->state.createCopy();
     for (auto child : snapshot)
     {
@@ -76,6 +79,7 @@ void ABCompare::applySnapshot(const juce::ValueTree& snapshot)
 {
     if (!snapshot.isValid())
         return;
+    const StateGuard::Scope scope(*guard);
 
     for (const auto& child : snapshot)
     {
@@ -117,6 +121,7 @@ void ABCompare::applySnapshot(const juce::ValueTree& snapshot)
 
 void ABCompare::toggle()
 {
+    const StateGuard::Scope scope(*guard);
     const auto live = capture();
     const auto other = getStoredSnapshot();
     applySnapshot(other);
@@ -127,6 +132,7 @@ void ABCompare::toggle()
 
 void ABCompare::copyToOther()
 {
+    const StateGuard::Scope scope(*guard);
     if (auto* undoManager = parameters->undoManager)
     {
         undoManager->beginNewTransaction("A>B");
@@ -157,6 +163,7 @@ void ABCompare::changed() const
 
 void ABCompare::saveTo(juce::ValueTree& stateRoot) const
 {
+    const StateGuard::Scope scope(*guard);
     stateRoot.setProperty(abSlotProperty, activeSlot.load(), nullptr);
     juce::ValueTree inactive(inactiveType);
     if (const auto snapshot = getStoredSnapshot(); snapshot.isValid())
@@ -166,6 +173,7 @@ void ABCompare::saveTo(juce::ValueTree& stateRoot) const
 
 void ABCompare::loadFrom(const juce::ValueTree& stateRoot)
 {
+    const StateGuard::Scope scope(*guard);
     activeSlot.store(juce::jlimit(0, 1, static_cast<int>(stateRoot.getProperty(abSlotProperty, 0))));
 
     // Without stored settings (or with something that is no parameter tree) both

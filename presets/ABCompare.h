@@ -1,5 +1,7 @@
 #pragma once
 
+#include "../plugin/StateGuard.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
@@ -10,7 +12,8 @@ namespace velmor
 // Two complete settings, A and B. The active slot is the live parameter state;
 // the other is held as a snapshot of the parameter state tree. Switching and
 // copying run on the message thread; saveTo and loadFrom on whichever thread the
-// host saves or restores on, which is why the snapshot sits behind a lock.
+// host saves or restores on, which is why the snapshot sits behind a lock. Each
+// operation holds the parameter state's lock while it reads or writes its tree.
 class ABCompare
 {
 public:
@@ -41,7 +44,7 @@ public:
         juce::ValueTree previous;
     };
 
-    explicit ABCompare(juce::AudioProcessorValueTreeState& parameterState, juce::StringArray excluded = {});
+    explicit ABCompare(StateGuard& guardToUse, juce::StringArray excluded = {});
 
     std::function<juce::ValueTree()> extraStateProvider;
     std::function<void(const juce::ValueTree&)> extraStateConsumer;
@@ -65,6 +68,7 @@ private:
     void store(const juce::ValueTree& snapshot);
     void changed() const;
 
+    StateGuard* guard;
     juce::AudioProcessorValueTreeState* parameters;
     const juce::StringArray excludedIds;
     juce::CriticalSection lock;

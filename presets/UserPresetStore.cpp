@@ -11,8 +11,8 @@ const juce::Identifier presetType{"Preset"};
 const juce::Identifier nameProperty{"name"};
 } // namespace
 
-UserPresetStore::UserPresetStore(juce::AudioProcessorValueTreeState& parameterState)
-    : parameters(parameterState), tree(userPresetsType)
+UserPresetStore::UserPresetStore(velmor::StateGuard& guardToUse)
+    : guard(guardToUse), parameters(guardToUse.parameters), tree(userPresetsType)
 {
     reload();
 }
@@ -126,7 +126,7 @@ bool UserPresetStore::savePreset(const juce::String& name)
 
     mergeFromDisk();
 
-    auto values = parameters.copyState();
+    auto values = guard.copyCurrentState();
     values.removeAllProperties(nullptr);
     juce::ValueTree preset(presetType);
     preset.setProperty(nameProperty, trimmed, nullptr);
@@ -153,9 +153,11 @@ bool UserPresetStore::loadPreset(const juce::String& name, const juce::StringArr
     if (!stored.isValid())
         return false;
 
+    // A host thread may save or restore meanwhile.
+    const velmor::StateGuard::Scope scope(guard);
     // Flushed before the transaction opens, so undo returns to exactly the values
     // that were playing, also those the tree had not caught up with yet.
-    parameters.copyState();
+    guard.flushValues();
     auto* undoManager = parameters.undoManager;
     if (undoManager != nullptr)
         undoManager->beginNewTransaction("Preset");

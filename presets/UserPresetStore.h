@@ -1,5 +1,7 @@
 #pragma once
 
+#include "../plugin/StateGuard.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <optional>
@@ -10,7 +12,7 @@
 class UserPresetStore
 {
 public:
-    explicit UserPresetStore(juce::AudioProcessorValueTreeState& parameterState);
+    explicit UserPresetStore(velmor::StateGuard& guardToUse);
 
     juce::File getUserPresetsFile() const;
     juce::File getBackupFile() const;
@@ -44,6 +46,7 @@ private:
     void apply(const Change& change);
     bool removePresetsNamed(const juce::String& name);
 
+    velmor::StateGuard& guard;
     juce::AudioProcessorValueTreeState& parameters;
     juce::ValueTree tree;
     // Saves and deletes not yet written to the file, oldest first.

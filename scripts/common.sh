@@ -34,7 +34,8 @@ install_dependencies() {
 }
 
 configure_and_build() {
-    cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release "$@"
+    # The shipping build folder is never a sanitizer build.
+    cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELMOR_TSAN=OFF "$@"
     cmake --build "$BUILD_DIR" --parallel "$JOBS"
 }
 

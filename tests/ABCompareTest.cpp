@@ -213,7 +213,7 @@ TEST_F(ABFixture, restoredInactiveSlotIsUsedOnlyWhenItIsAParameterTree)
 
 TEST_F(ABFixture, extraStateAndExcludedIdsTravelWithSnapshots)
 {
-    velmor::ABCompare compare(processor.getParameterState(), {"volume"});
+    velmor::ABCompare compare(processor.getStateGuard(), {"volume"});
     juce::ValueTree received;
     int consumed = 0;
     compare.extraStateProvider = [] { return juce::ValueTree("Extra").setProperty("x", 7, nullptr); };

@@ -186,7 +186,7 @@ TEST(StateFuzz, damagedSettingsFilesReadAsEmptyOrUsable)
         };
 
         write(presetsFile, validPresets);
-        UserPresetStore store(processor.getParameterState());
+        UserPresetStore store(processor.getStateGuard());
         for (const auto& name : store.getPresetNames())
         {
             store.loadPreset(name, keep);
@@ -195,7 +195,7 @@ TEST(StateFuzz, damagedSettingsFilesReadAsEmptyOrUsable)
         if (i % 10 == 0)
         {
             ASSERT_TRUE(store.savePreset("Fuzz")) << "iteration " << i;
-            UserPresetStore reread(processor.getParameterState());
+            UserPresetStore reread(processor.getStateGuard());
             ASSERT_TRUE(reread.getPresetNames().contains("Fuzz"));
         }
 

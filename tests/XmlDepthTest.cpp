@@ -106,7 +106,7 @@ TEST(XmlDepth, deeplyNestedInputFromOutsideIsUnreadable)
     onSmallStack(
         [&]
         {
-            const UserPresetStore store(processor.getParameterState());
+            const UserPresetStore store(processor.getStateGuard());
             EXPECT_TRUE(store.getPresetNames().isEmpty());
         });
     // Unreadable, so kept aside before anything could overwrite it.

@@ -1,0 +1,237 @@
+#include "StateTestSupport.h"
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <random>
+#include <string_view>
+#include <thread>
+
+using namespace testing_support;
+
+namespace
+{
+int lastProgram()
+{
+    return getNumFactoryPresets() - 1;
+}
+
+// Long enough for the parameter state's timer to flush several times.
+void runMessageLoop(int milliseconds)
+{
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(milliseconds);
+}
+
+// An edit as the editor's attachments make it: a new transaction, then the value.
+void editAsTheEditorDoes(VelmorSynthAudioProcessor& p, const char* id, float normalised)
+{
+    p.getUndoManager().beginNewTransaction();
+    parameter(p, id).setValueNotifyingHost(normalised);
+}
+
+// What the processor tells the host, counted apart when the state lock was held:
+// a host that takes a lock of its own there, while another of its threads waits
+// for ours in a save, would deadlock.
+struct LockWatchingHost : juce::AudioProcessorListener
+{
+    explicit LockWatchingHost(juce::AudioProcessor& p) : processor(p) { processor.addListener(this); }
+    ~LockWatchingHost() override { processor.removeListener(this); }
+
+    void audioProcessorParameterChanged(juce::AudioProcessor*, int, float) override
+    {
+        ++parameterCalls;
+        parameterCallsLocked += velmor::StateGuard::isHeldByThisThread() ? 1 : 0;
+    }
+    void audioProcessorChanged(juce::AudioProcessor*, const ChangeDetails&) override
+    {
+        ++changes;
+        changesLocked += velmor::StateGuard::isHeldByThisThread() ? 1 : 0;
+    }
+
+    juce::AudioProcessor& processor;
+    int parameterCalls = 0, parameterCallsLocked = 0, changes = 0, changesLocked = 0;
+};
+
+struct Threads : ::testing::Test
+{
+    ScopedSettingsFolder settings;
+    VelmorSynthAudioProcessor processor;
+};
+} // namespace
+
+// The values of a program chosen on a host thread reach the state tree later,
+// by the message thread's flush; they must never form an undo step of their own
+// nor join the user's last edit.
+TEST_F(Threads, programValuesFromAHostThreadNeverEnterTheUndoHistory)
+{
+    for (const bool editFirst : {false, true})
+    {
+        SCOPED_TRACE(editFirst ? "after an edit" : "with an empty history");
+        VelmorSynthAudioProcessor p;
+        setParameter(p, "cutoff", 300.0f);
+        runMessageLoop(300);
+        p.getUndoManager().clearUndoHistory();
+        if (editFirst)
+        {
+            editAsTheEditorDoes(p, "resonance", 0.8f);
+            runMessageLoop(300);
+            ASSERT_EQ(p.getUndoManager().getNumActionsInCurrentTransaction(), 1);
+        }
+
+        std::thread host([&p] { p.setCurrentProgram(lastProgram()); });
+        host.join();
+        const auto programValues = normalisedValues(p);
+        runMessageLoop(1000);
+
+        EXPECT_EQ(presetRef(p).program, lastProgram());
+        EXPECT_EQ(p.getUndoManager().canUndo(), editFirst);
+        if (!editFirst)
+            continue;
+        EXPECT_EQ(p.getUndoManager().getNumActionsInCurrentTransaction(), 1);
+        // Undoing the edit takes back the edit alone.
+        ASSERT_TRUE(p.undo());
+        EXPECT_FALSE(p.getUndoManager().canUndo());
+        const auto after = normalisedValues(p);
+        const auto params = rangedParameters(p);
+        for (size_t i = 0; i < params.size(); ++i)
+            if (params[i]->getParameterID() != "resonance")
+                EXPECT_NEAR(after[i], programValues[i], 1e-5f) << params[i]->getParameterID();
+    }
+}
+
+// Every thread a host and the editor use, at once: audio, a host thread saving
+// and restoring, another changing programs, and the message thread switching
+// A/B, loading presets, undoing and flushing. Built with ThreadSanitizer, any
+// unguarded access to the tree or the undo history is reported as a failure.
+TEST_F(Threads, hostThreadsAndTheMessageThreadShareTheStateSafely)
+{
+    processor.setRandomSeed(7);
+    processor.prepareToPlay(48000.0, 256);
+    setDistinctiveValues(processor, 0.4f);
+    ASSERT_TRUE(processor.getUserPresets().savePreset("Mine"));
+    const auto saved = saveState(processor);
+
+    std::atomic<bool> stop{false};
+    std::atomic<int> restores{0}, programs{0}, blocks{0};
+
+    std::thread audio(
+        [&]
+        {
+            juce::AudioBuffer<float> buffer(2, 256);
+            juce::MidiBuffer midi;
+            for (int i = 0; !stop.load(); ++i)
+            {
+                midi.clear();
+                if (i % 50 == 0)
+                    midi.addEvent(juce::MidiMessage::noteOn(1, 48 + i % 24, 0.8f), 0);
+                if (i % 50 == 25)
+                    midi.addEvent(juce::MidiMessage::allNotesOff(1), 0);
+                processor.processBlock(buffer, midi);
+                ++blocks;
+            }
+        });
+    std::thread hostState(
+        [&]
+        {
+            while (!stop.load())
+            {
+                const auto block = saveState(processor);
+                restoreState(processor, restores % 3 == 0 ? saved : block);
+                ++restores;
+            }
+        });
+    std::thread hostPrograms(
+        [&]
+        {
+            std::mt19937 random(3);
+            while (!stop.load())
+            {
+                processor.setCurrentProgram(
+                    static_cast<int>(random() % static_cast<unsigned>(lastProgram() + 1)));
+                ++programs;
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        });
+
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    for (int i = 0; std::chrono::steady_clock::now() < end; ++i)
+    {
+        switch (i % 6)
+        {
+        case 0:
+            processor.toggleAB();
+            break;
+        case 1:
+            processor.loadUserPreset("Mine");
+            break;
+        case 2:
+            processor.getABCompare().copyToOther();
+            break;
+        case 3:
+            editAsTheEditorDoes(processor, "cutoff", static_cast<float>(i % 100) / 100.0f);
+            break;
+        case 4:
+            processor.undo();
+            break;
+        default:
+            processor.setCurrentProgram(i % (lastProgram() + 1));
+            processor.redo();
+            break;
+        }
+        runMessageLoop(2);
+    }
+    stop = true;
+    audio.join();
+    hostState.join();
+    hostPrograms.join();
+    runMessageLoop(50);
+
+    EXPECT_GT(blocks.load(), 0);
+    EXPECT_GT(restores.load(), 0);
+    EXPECT_GT(programs.load(), 0);
+    // Still one consistent state: what it saves restores into a new instance as
+    // the same settings.
+    const auto finalState = saveState(processor);
+    VelmorSynthAudioProcessor copy;
+    restoreState(copy, finalState);
+    EXPECT_EQ(saveState(copy), finalState);
+    EXPECT_TRUE(allValuesFinite(processor));
+}
+
+TEST_F(Threads, theHostIsToldOfChangesOnlyWithTheStateLockReleased)
+{
+    ASSERT_TRUE(processor.getUserPresets().savePreset("Mine"));
+    VelmorSynthAudioProcessor other;
+    setDistinctiveValues(other, 0.7f);
+    const auto block = saveState(other);
+
+    struct Case
+    {
+        const char* name;
+        std::function<void()> run;
+        bool parametersToo; // parameter values reach the host before the lock is taken
+    };
+    const Case cases[] = {
+        {"program change", [&] { processor.setCurrentProgram(lastProgram()); }, true},
+        {"undo", [&] { processor.undo(); }, false},
+        {"redo", [&] { processor.redo(); }, false},
+        {"restore", [&] { restoreState(processor, block); }, true},
+        {"A/B switch", [&] { processor.toggleAB(); }, false},
+        {"A>B copy", [&] { processor.getABCompare().copyToOther(); }, false},
+        {"user preset load", [&] { processor.loadUserPreset("Mine"); }, false},
+        {"user preset mark", [&] { processor.markUserPreset("Other"); }, false},
+    };
+    for (const auto& c : cases)
+    {
+        LockWatchingHost host(processor);
+        c.run();
+        EXPECT_EQ(host.changesLocked, 0) << c.name;
+        if (c.parametersToo)
+        {
+            EXPECT_GT(host.parameterCalls, 0) << c.name;
+            EXPECT_EQ(host.parameterCallsLocked, 0) << c.name;
+        }
+        if (std::string_view(c.name) != "restore")
+            EXPECT_GT(host.changes, 0) << c.name;
+    }
+}
