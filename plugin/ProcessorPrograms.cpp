@@ -107,14 +107,14 @@ bool VelmorSynthAudioProcessor::loadUserPreset(const juce::String& name)
         return false;
     // Joins the store's "Preset" transaction, so undo restores the reference too.
     auto tree = parameters.state;
-    velmor::writePresetRef({velmor::PresetRef::userPreset, name}, tree, &undoManager);
+    velmor::writePresetRef({velmor::PresetRef::userPreset, name.trim()}, tree, &undoManager);
     return true;
 }
 
 void VelmorSynthAudioProcessor::markUserPreset(const juce::String& name)
 {
     auto tree = parameters.state;
-    velmor::writePresetRef({velmor::PresetRef::userPreset, name}, tree, nullptr);
+    velmor::writePresetRef({velmor::PresetRef::userPreset, name.trim()}, tree, nullptr);
 }
 
 void VelmorSynthAudioProcessor::toggleAB()
