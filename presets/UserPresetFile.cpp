@@ -211,8 +211,14 @@ private:
             if (attribute.empty() || !skipSpace() || *p != '=')
                 return false;
             ++p;
-            if (!skipSpace() || (*p != '"' && *p != '\''))
+            if (!skipSpace())
                 return false;
+            // An unquoted value ends the tag where it stands, as it does for the framework.
+            if (*p != '"' && *p != '\'')
+            {
+                tag.selfClosing = true;
+                return true;
+            }
             const char quote = *p++;
             const char* const valueStart = p;
             p = std::find(p, end, quote);

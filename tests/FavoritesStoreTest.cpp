@@ -116,15 +116,17 @@ TEST(Favorites, everyFailingStepOfAToggleKeepsTheFile)
     ASSERT_TRUE(store.toggleFavorite("B"));
     const auto before = file.loadFileAsString();
 
-    forEveryFailingStep([&] { return store.toggleFavorite("C"); },
-                        [&](int step)
-                        {
-                            EXPECT_EQ(file.loadFileAsString(), before) << "step " << step;
-                            EXPECT_EQ(strayFiles(settings.folder, {"Favorites.xml", "Favorites.xml.lock"}),
-                                      juce::StringArray())
-                                << "step " << step;
-                            // The next attempt toggles again from the file's content.
-                            store.reload();
-                        });
+    const int steps = forEveryFailingStep(
+        [&] { return store.toggleFavorite("C"); },
+        [&](int step)
+        {
+            EXPECT_EQ(file.loadFileAsString(), before) << "step " << step;
+            EXPECT_EQ(strayFiles(settings.folder, {"Favorites.xml", "Favorites.xml.lock"}),
+                      juce::StringArray())
+                << "step " << step;
+            // The next attempt toggles again from the file's content.
+            store.reload();
+        });
+    EXPECT_GE(steps, 10); // the read, then every checked step of the write
     EXPECT_EQ(namesOnDisk(file), (juce::StringArray{"A", "B", "C"}));
 }

@@ -96,19 +96,22 @@ TEST_F(UserFiles, everyFailingStepOfASaveOrDeleteKeepsTheFileAndTheBackup)
         const auto fileBefore = bytesOf(presetFile());
         const auto backupBefore = bytesOf(backupFile());
 
-        forEveryFailingStep([&] { return c.change(store()); },
-                            [&](int step)
-                            {
-                                EXPECT_EQ(bytesOf(presetFile()), fileBefore) << "step " << step;
-                                // The backup is either the old one or a complete copy of
-                                // the unreadable file, never anything in between.
-                                const auto backup = bytesOf(backupFile());
-                                EXPECT_TRUE(backup == backupBefore || backup == fileBefore)
-                                    << "step " << step << ": " << backup;
-                                EXPECT_EQ(store().getPresetNames(), c.namesAfter) << "step " << step;
-                                EXPECT_EQ(strayFiles(settings.folder, settingsFiles), juce::StringArray())
-                                    << "step " << step;
-                            });
+        const int steps =
+            forEveryFailingStep([&] { return c.change(store()); },
+                                [&](int step)
+                                {
+                                    EXPECT_EQ(bytesOf(presetFile()), fileBefore) << "step " << step;
+                                    // The backup is either the old one or a complete copy of
+                                    // the unreadable file, never anything in between.
+                                    const auto backup = bytesOf(backupFile());
+                                    EXPECT_TRUE(backup == backupBefore || backup == fileBefore)
+                                        << "step " << step << ": " << backup;
+                                    EXPECT_EQ(store().getPresetNames(), c.namesAfter) << "step " << step;
+                                    EXPECT_EQ(strayFiles(settings.folder, settingsFiles), juce::StringArray())
+                                        << "step " << step;
+                                });
+        // Reading the file, and writing it (twice with the backup) through every checked step.
+        EXPECT_GE(steps, c.unreadable ? 18 : 10);
         EXPECT_EQ(presetNamesIn(bytesOf(presetFile())), c.namesAfter);
         EXPECT_EQ(bytesOf(backupFile()), c.unreadable ? "<damaged two" : "<none>");
     }
