@@ -3,6 +3,9 @@
 #include "Platform.h"
 
 #if JUCE_WINDOWS
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
 #include <windows.h>
 #else
 #include <cerrno>
@@ -12,6 +15,7 @@
 #endif
 
 #include <algorithm>
+#include <atomic>
 #include <thread>
 
 namespace platform
@@ -22,6 +26,7 @@ namespace
 // instance, and most saves take a few milliseconds.
 constexpr double firstPollMs = 0.05;
 constexpr double longestPollMs = 1.0;
+std::atomic<int> lockTimeoutMs{3000};
 
 template <typename TryLock> bool pollUntil(int timeoutMs, TryLock&& tryLock)
 {
@@ -38,6 +43,16 @@ template <typename TryLock> bool pollUntil(int timeoutMs, TryLock&& tryLock)
     }
 }
 } // namespace
+
+int settingsLockTimeoutMs() noexcept
+{
+    return lockTimeoutMs;
+}
+
+void setSettingsLockTimeoutMs(int milliseconds) noexcept
+{
+    lockTimeoutMs = milliseconds;
+}
 
 juce::File lockFileFor(const juce::File& file)
 {

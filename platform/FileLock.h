@@ -26,8 +26,10 @@ private:
 #endif
 };
 
-// How long a save waits for another instance's save before it gives up.
-constexpr int settingsLockTimeoutMs = 3000;
+// How long a save waits for another instance's save before it gives up and
+// fails (3 s). Tests shorten it.
+int settingsLockTimeoutMs() noexcept;
+void setSettingsLockTimeoutMs(int milliseconds) noexcept;
 
 // "<name>.lock" beside `file`.
 juce::File lockFileFor(const juce::File& file);

@@ -49,7 +49,7 @@ platform::ReadResult FavoritesStore::readList()
 bool FavoritesStore::save() const
 {
     file.getParentDirectory().createDirectory();
-    const platform::FileLock lock(platform::lockFileFor(file), platform::settingsLockTimeoutMs);
+    const platform::FileLock lock(platform::lockFileFor(file), platform::settingsLockTimeoutMs());
     return lock.isLocked() && write();
 }
 
@@ -76,7 +76,7 @@ bool FavoritesStore::toggleFavorite(const juce::String& name)
     file.getParentDirectory().createDirectory();
     // The lock spans the read and the write, so a toggle in another process
     // lands either before or after this one, never in between.
-    const platform::FileLock lock(platform::lockFileFor(file), platform::settingsLockTimeoutMs);
+    const platform::FileLock lock(platform::lockFileFor(file), platform::settingsLockTimeoutMs());
     // A file that is there but could not be read is never replaced by a list
     // that lacks its names.
     const bool readable = readList() != platform::ReadResult::failed;

@@ -91,7 +91,7 @@ void UserPresetStore::reload()
     {
         // Made here when another instance's save lets us; otherwise by the next save.
         const platform::FileLock lock(platform::lockFileFor(getUserPresetsFile()),
-                                      platform::settingsLockTimeoutMs);
+                                      platform::settingsLockTimeoutMs());
         if (lock.isLocked())
             backUp(*disk.text);
     }
@@ -123,7 +123,7 @@ bool UserPresetStore::writeMerged(bool always)
     if (!file.getParentDirectory().createDirectory())
         return fail();
 
-    const platform::FileLock lock(platform::lockFileFor(file), platform::settingsLockTimeoutMs);
+    const platform::FileLock lock(platform::lockFileFor(file), platform::settingsLockTimeoutMs());
     if (!lock.isLocked())
         return fail();
 

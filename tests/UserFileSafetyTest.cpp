@@ -3,6 +3,7 @@
 #include "FileFaultSupport.h"
 #include "StateTestSupport.h"
 
+#include "platform/FileLock.h"
 #include "platform/SafeFile.h"
 #include "presets/FavoritesStore.h"
 #include "presets/UserPresetStore.h"
@@ -218,4 +219,34 @@ TEST_F(UserFiles, aFolderInPlaceOfTheFileFailsAtOnce)
     EXPECT_EQ(store().getPresetNames(), juce::StringArray{"New"});
     EXPECT_TRUE(presetFile().getChildFile("inside").existsAsFile());
     EXPECT_FALSE(backupFile().exists());
+}
+
+TEST_F(UserFiles, aSaveThatCannotGetTheLockFailsAndKeepsTheChange)
+{
+    ASSERT_TRUE(store().savePreset("Before"));
+    ASSERT_TRUE(FavoritesStore().toggleFavorite("Before"));
+    const auto presetsBefore = bytesOf(presetFile());
+    const auto favouritesBefore = bytesOf(settings.file("Favorites.xml"));
+    struct ShortWait
+    {
+        const int usual = platform::settingsLockTimeoutMs();
+        ShortWait() { platform::setSettingsLockTimeoutMs(50); }
+        ~ShortWait() { platform::setSettingsLockTimeoutMs(usual); }
+    };
+    {
+        const ShortWait shortWait;
+        // Another instance in the middle of a long save.
+        const platform::FileLock presetsHeld(platform::lockFileFor(presetFile()), 0);
+        const platform::FileLock favouritesHeld(platform::lockFileFor(settings.file("Favorites.xml")), 0);
+        ASSERT_TRUE(presetsHeld.isLocked() && favouritesHeld.isLocked());
+
+        EXPECT_FALSE(store().savePreset("During"));
+        EXPECT_FALSE(store().deletePreset("Before"));
+        EXPECT_FALSE(FavoritesStore().toggleFavorite("During"));
+        EXPECT_EQ(bytesOf(presetFile()), presetsBefore);
+        EXPECT_EQ(bytesOf(settings.file("Favorites.xml")), favouritesBefore);
+        EXPECT_EQ(store().getPresetNames(), juce::StringArray{"During"});
+    }
+    EXPECT_TRUE(store().saveToFile());
+    EXPECT_EQ(presetNamesIn(bytesOf(presetFile())), juce::StringArray{"During"});
 }
