@@ -67,7 +67,12 @@ public:
             {
                 p = std::find(p, end, '>');
                 if (p == end)
-                    return std::nullopt;
+                {
+                    // A closing tag cut short closes every open element.
+                    if (depth > 1)
+                        finish(current, elements);
+                    return elements;
+                }
                 ++p;
                 if (--depth == 1)
                     finish(current, elements);

@@ -58,6 +58,8 @@ TEST(UserPresetText, readsWhatTheFrameworkReadsAndRefusesWhatItRefuses)
         R"(<UserPresets><Preset name="Loose close"><PARAMS></Wrong></Preset></UserPresets>)",
         R"(<UserPresets><Preset name="Deep"><a><a><a><a/></a></a></a></Preset>   </UserPresets> trailing)",
         "<UserPresets><Preset name=\"\xe3\x83\x91\xe3\x83\x83\xe3\x83\x89\"/></UserPresets>",
+        R"(<UserPresets><Preset name="Cut"/></UserPresets)",
+        R"(<UserPresets><Preset name="Cut inside"><PARAMS/></Preset)",
         R"(<UserPresets>< Preset  name = "Spaced" /><Preset name="a" other=x/><Preset name="b"/></UserPresets>)",
         R"(<UserPresets><?pi inside?><Preset name="PI"><?x?></Preset></UserPresets>)",
         R"(<UserPresets><Preset name=bare/></UserPresets>)",
