@@ -38,7 +38,10 @@ HANDLE openFile(const juce::File& file, DWORD access, DWORD creation)
 {
     if (faults::failThisStep())
         return INVALID_HANDLE_VALUE;
-    return CreateFileW(file.getFullPathName().toWideCharPointer(), access, FILE_SHARE_READ, nullptr, creation,
+    // Readers share everything, so that another instance reading the file never
+    // blocks the rename that replaces it.
+    const DWORD share = access == GENERIC_READ ? FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE : 0;
+    return CreateFileW(file.getFullPathName().toWideCharPointer(), access, share, nullptr, creation,
                        FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
@@ -74,9 +77,20 @@ bool closeFile(HANDLE handle)
 
 bool renameFile(const juce::File& from, const juce::File& to)
 {
-    return !faults::failThisStep() &&
-           MoveFileExW(from.getFullPathName().toWideCharPointer(), to.getFullPathName().toWideCharPointer(),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
+    if (faults::failThisStep())
+        return false;
+    // A virus scanner or an indexer may hold the old file open for a moment;
+    // only that is waited for, briefly.
+    for (int attempt = 0;; ++attempt)
+    {
+        if (MoveFileExW(from.getFullPathName().toWideCharPointer(), to.getFullPathName().toWideCharPointer(),
+                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE)
+            return true;
+        const auto error = GetLastError();
+        if (attempt == 10 || (error != ERROR_SHARING_VIOLATION && error != ERROR_LOCK_VIOLATION))
+            return false;
+        Sleep(10);
+    }
 }
 
 void removeFile(const juce::File& file)
