@@ -84,6 +84,7 @@ void UserPresetStore::reload()
     if (disk.state == DiskContent::State::readable)
     {
         elements = std::move(disk.elements);
+        firstPresetNamed.clear();
         applyUnsavedChanges();
         return;
     }
@@ -96,6 +97,7 @@ void UserPresetStore::reload()
             backUp(*disk.text);
     }
     elements.clear();
+    firstPresetNamed.clear();
     applyUnsavedChanges();
 }
 
@@ -133,7 +135,10 @@ bool UserPresetStore::writeMerged(bool always)
     if (disk.state == State::unreadable && !backUp(*disk.text))
         return fail();
     if (disk.state == State::readable)
+    {
         elements = std::move(disk.elements);
+        firstPresetNamed.clear();
+    }
 
     // A delete of a name that is already gone leaves nothing to write.
     if (!applyUnsavedChanges() && !always)
@@ -159,7 +164,10 @@ bool UserPresetStore::apply(const Change& change)
 {
     const bool removed = removePresetsNamed(change.name);
     if (change.preset)
+    {
         elements.push_back(*change.preset);
+        firstPresetNamed.clear();
+    }
     return removed || change.preset.has_value();
 }
 
@@ -170,7 +178,10 @@ bool UserPresetStore::removePresetsNamed(const juce::String& name)
                                   [&](const velmor::StoredElement& e)
                                   { return e.isPreset && sameName(e.name, name); }),
                    elements.end());
-    return elements.size() != before;
+    if (elements.size() == before)
+        return false;
+    firstPresetNamed.clear();
+    return true;
 }
 
 bool UserPresetStore::savePreset(const juce::String& name)
@@ -235,11 +246,12 @@ bool UserPresetStore::loadPreset(const juce::String& name, const juce::StringArr
 
 const velmor::StoredElement* UserPresetStore::findPreset(const juce::String& name) const
 {
-    const auto trimmed = name.trim();
-    for (const auto& element : elements)
-        if (element.isPreset && sameName(element.name, trimmed))
-            return &element;
-    return nullptr;
+    if (firstPresetNamed.empty())
+        for (std::size_t i = 0; i < elements.size(); ++i)
+            if (elements[i].isPreset)
+                firstPresetNamed.emplace(elements[i].name.trim(), i);
+    const auto found = firstPresetNamed.find(name.trim());
+    return found == firstPresetNamed.end() ? nullptr : &elements[found->second];
 }
 
 juce::StringArray UserPresetStore::getPresetNames() const

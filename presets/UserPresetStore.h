@@ -5,6 +5,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 // The user's own presets, kept in one "UserPresets.xml" shared by every plug-in
@@ -62,4 +63,8 @@ private:
     std::vector<velmor::StoredElement> elements;
     // Saves and deletes not yet written to the file, oldest first.
     std::vector<Change> unsavedChanges;
+    // Where the first preset of each trimmed name lies; rebuilt by the first
+    // lookup after a change, so that reading every preset of a large library
+    // does not search it once per preset.
+    mutable std::unordered_map<juce::String, std::size_t> firstPresetNamed;
 };

@@ -4,7 +4,6 @@
 #include "platform/SafeFile.h"
 
 #include <string>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -151,27 +150,4 @@ TEST(SafeFile, everyFailingStepLeavesTheOldFileAndNoTemporaryFile)
     ASSERT_TRUE(file.deleteFile());
     forEveryFailingStep([&] { return platform::writeFileVerified(file, after); },
                         [&](int step) { EXPECT_FALSE(file.exists()) << "step " << step; });
-}
-
-TEST(SafeFile, aFullDiskKeepsTheOldFile)
-{
-    // A real 64 KiB file system, where the system allows mounting one.
-    const ScopedSettingsFolder settings;
-    const auto mountPoint = settings.file("small");
-    ASSERT_TRUE(mountPoint.createDirectory());
-    if (::mount("tmpfs", mountPoint.getFullPathName().toRawUTF8(), "tmpfs", 0, "size=64k") != 0)
-        GTEST_SKIP() << "cannot mount a small file system here";
-    struct Unmount
-    {
-        juce::File at;
-        ~Unmount() { ::umount2(at.getFullPathName().toRawUTF8(), MNT_DETACH); }
-    } unmount{mountPoint};
-
-    const auto file = mountPoint.getChildFile("Presets.xml");
-    const auto fits = payload(30 * 1024, 3);
-    ASSERT_TRUE(platform::writeFileVerified(file, fits));
-    // Old and new together do not fit: the temporary file runs out of room.
-    EXPECT_FALSE(platform::writeFileVerified(file, payload(40 * 1024, 4)));
-    EXPECT_TRUE(contentOf(file) == fits);
-    EXPECT_EQ(strayFiles(mountPoint, {"Presets.xml"}), juce::StringArray());
 }

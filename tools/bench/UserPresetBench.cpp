@@ -1,7 +1,7 @@
 // A library of 5,000 user presets: what every plug-in instance pays to open it
-// (in its constructor) and what one save into it costs. Reported per call in
-// milliseconds, with the heap the open store keeps and the peak resident
-// memory each call adds.
+// (in its constructor), what one save into it costs and what reading every
+// preset costs. Reported per call in milliseconds, with the heap the open
+// store keeps and the peak resident memory each call adds.
 #include "platform/Platform.h"
 #include "plugin/PluginProcessor.h"
 #include "presets/UserPresetStore.h"
@@ -133,4 +133,20 @@ void BM_SaveIntoUserLibrary5000(benchmark::State& state)
     state.counters["peak_MB"] = peak;
 }
 BENCHMARK(BM_SaveIntoUserLibrary5000)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// What describing every preset of the library costs (a browser that classifies
+// them all): each lookup parses that one preset from its stored text.
+void BM_ReadEveryPresetOfUserLibrary5000(benchmark::State& state)
+{
+    const juce::ScopedJuceInitialiser_GUI juce;
+    const PrivateSettings settings;
+    VelmorSynthAudioProcessor processor;
+    writeLibrary(processor, settings.folder.getChildFile("UserPresets.xml"));
+    const UserPresetStore store(processor.getParameterState());
+    const auto names = store.getPresetNames();
+    for (auto _ : state)
+        for (const auto& name : names)
+            benchmark::DoNotOptimize(store.getPresetState(name).getNumChildren());
+}
+BENCHMARK(BM_ReadEveryPresetOfUserLibrary5000)->Unit(benchmark::kMillisecond)->Iterations(5);
 } // namespace
