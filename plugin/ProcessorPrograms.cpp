@@ -142,7 +142,7 @@ bool VelmorSynthAudioProcessor::loadUserPreset(const juce::String& name)
         return false;
     // Joins the store's "Preset" transaction, so undo restores the reference too.
     auto tree = parameters.state;
-    velmor::writePresetRef({velmor::PresetRef::userPreset, name}, tree, &undoManager);
+    velmor::writePresetRef({velmor::PresetRef::userPreset, name.trim()}, tree, &undoManager);
     return true;
 }
 
@@ -150,7 +150,7 @@ void VelmorSynthAudioProcessor::markUserPreset(const juce::String& name)
 {
     const velmor::StateGuard::Scope scope(stateGuard);
     auto tree = parameters.state;
-    velmor::writePresetRef({velmor::PresetRef::userPreset, name}, tree, nullptr);
+    velmor::writePresetRef({velmor::PresetRef::userPreset, name.trim()}, tree, nullptr);
 }
 
 void VelmorSynthAudioProcessor::toggleAB()

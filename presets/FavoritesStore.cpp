@@ -1,7 +1,11 @@
 #include "FavoritesStore.h"
 
+#include "../platform/FileLock.h"
 #include "../platform/Platform.h"
+#include "../platform/SafeFile.h"
 #include "XmlDepth.h"
+
+#include <unordered_set>
 
 namespace
 {
@@ -20,26 +24,47 @@ FavoritesStore::FavoritesStore(const juce::String& path) : file(fileFor(path))
 
 void FavoritesStore::reload()
 {
+    readList();
+}
+
+platform::ReadResult FavoritesStore::readList()
+{
     names.clear();
-    if (!file.existsAsFile())
-        return;
-    const auto xml = velmor::parseShallowXml(file.loadFileAsString());
+    std::string text;
+    const auto result = platform::readWholeFile(file, text);
+    if (result != platform::ReadResult::ok)
+        return result;
+    const auto xml = velmor::parseShallowXml(
+        juce::String::createStringFromData(text.data(), static_cast<int>(text.size())));
     if (xml == nullptr)
-        return;
+        return result;
+    // A set for the duplicate check keeps a long list linear to read.
+    std::unordered_set<juce::String> seen;
     for (const auto* child : xml->getChildIterator())
         if (child->getTagName().equalsIgnoreCase("Preset"))
-            names.addIfNotAlreadyThere(child->getStringAttribute("name"), false);
+            if (auto name = child->getStringAttribute("name"); seen.insert(name).second)
+                names.add(std::move(name));
+    return result;
 }
 
 bool FavoritesStore::save() const
 {
-    juce::XmlElement root("Favorites");
-    for (const auto& name : names)
-        root.createNewChildElement("Preset")->setAttribute("name", name);
     file.getParentDirectory().createDirectory();
-    // writeTo replaces the file through a temporary sibling, so a crash mid-write
-    // never leaves a half-written list.
-    return root.writeTo(file, juce::XmlElement::TextFormat());
+    const platform::FileLock lock(platform::lockFileFor(file), platform::settingsLockTimeoutMs());
+    return lock.isLocked() && write();
+}
+
+bool FavoritesStore::write() const
+{
+    juce::XmlElement root("Favorites");
+    // Prepending from the back costs nothing per element; appending walks the list.
+    for (int i = names.size(); --i >= 0;)
+    {
+        auto* preset = new juce::XmlElement("Preset");
+        preset->setAttribute("name", names[i]);
+        root.prependChildElement(preset);
+    }
+    return platform::writeFileVerified(file, root.toString(juce::XmlElement::TextFormat()).toStdString());
 }
 
 bool FavoritesStore::isFavorite(const juce::String& name) const
@@ -49,10 +74,16 @@ bool FavoritesStore::isFavorite(const juce::String& name) const
 
 bool FavoritesStore::toggleFavorite(const juce::String& name)
 {
-    reload();
+    file.getParentDirectory().createDirectory();
+    // The lock spans the read and the write, so a toggle in another process
+    // lands either before or after this one, never in between.
+    const platform::FileLock lock(platform::lockFileFor(file), platform::settingsLockTimeoutMs());
+    // A file that is there but could not be read is never replaced by a list
+    // that lacks its names.
+    const bool readable = readList() != platform::ReadResult::failed;
     if (names.contains(name, false))
         names.removeString(name, false);
     else
         names.add(name);
-    return save();
+    return readable && lock.isLocked() && write();
 }

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "../platform/SafeFile.h"
+
 #include <juce_core/juce_core.h>
 
 // Factory preset names the user marked as favourites, kept in "Favorites.xml"
 // beside the user presets and shared by every open editor. Message thread only.
+// Writes are verified and replace the file only when complete; a toggle's
+// read and write run under a lock shared by all processes.
 class FavoritesStore
 {
 public:
@@ -21,6 +25,9 @@ public:
     const juce::StringArray& getNames() const noexcept { return names; }
 
 private:
+    platform::ReadResult readList();
+    bool write() const;
+
     const juce::File file;
     juce::StringArray names;
 };

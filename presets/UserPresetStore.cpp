@@ -1,18 +1,44 @@
 #include "UserPresetStore.h"
 
+#include "../platform/FileLock.h"
 #include "../platform/Platform.h"
+#include "../platform/SafeFile.h"
+#include "PresetName.h"
 #include "StoredValues.h"
 #include "XmlDepth.h"
+
+#include <algorithm>
 
 namespace
 {
 const juce::Identifier userPresetsType{"UserPresets"};
 const juce::Identifier presetType{"Preset"};
 const juce::Identifier nameProperty{"name"};
+
+// Names are matched after trimming on both sides, so a name with blanks round it
+// (typed, or in a file edited by hand) finds the same preset everywhere.
+bool sameName(const juce::String& stored, const juce::String& trimmed)
+{
+    return stored == trimmed || stored.trim() == trimmed;
+}
 } // namespace
 
+struct UserPresetStore::DiskContent
+{
+    enum class State
+    {
+        readable,
+        missing,
+        unreadable,
+        failed // there but not readable from the disk: never overwritten
+    };
+    State state = State::missing;
+    std::vector<velmor::StoredElement> elements;
+    std::shared_ptr<const std::string> text;
+};
+
 UserPresetStore::UserPresetStore(velmor::StateGuard& guardToUse)
-    : guard(guardToUse), parameters(guardToUse.parameters), tree(userPresetsType)
+    : guard(guardToUse), parameters(guardToUse.parameters)
 {
     reload();
 }
@@ -28,123 +54,157 @@ juce::File UserPresetStore::getBackupFile() const
     return file.getSiblingFile(file.getFileName() + ".bak");
 }
 
-std::optional<juce::ValueTree> UserPresetStore::readFile() const
+UserPresetStore::DiskContent UserPresetStore::readFile() const
 {
-    const auto file = getUserPresetsFile();
-    if (!file.existsAsFile())
-        return std::nullopt;
-    if (const auto xml = velmor::parseShallowXml(file.loadFileAsString()))
-        if (auto fromFile = juce::ValueTree::fromXml(*xml);
-            fromFile.isValid() && fromFile.hasType(userPresetsType))
-            return fromFile;
-    return std::nullopt;
+    using State = DiskContent::State;
+    auto text = std::make_shared<std::string>();
+    switch (platform::readWholeFile(getUserPresetsFile(), *text))
+    {
+    case platform::ReadResult::missing:
+        return {State::missing, {}, nullptr};
+    case platform::ReadResult::failed:
+        return {State::failed, {}, nullptr};
+    case platform::ReadResult::ok:
+        break;
+    }
+    // Too deeply nested to be ours, and too deep to parse safely: unreadable.
+    if (!velmor::isWithinXmlDepth(text->data(), text->size()))
+        return {State::unreadable, {}, std::move(text)};
+    if (auto stored = velmor::readUserPresetsText(text))
+        return {State::readable, std::move(*stored), std::move(text)};
+    return {State::unreadable, {}, std::move(text)};
 }
 
-bool UserPresetStore::isUnreadableFile() const
+bool UserPresetStore::backUp(const std::string& unreadable) const
 {
-    return getUserPresetsFile().existsAsFile() && !readFile().has_value();
-}
-
-bool UserPresetStore::backUpUnreadableFile() const
-{
-    // Copy to a temporary name first: the old backup is only replaced by a
-    // complete copy, never left half-written or deleted with nothing in its place.
-    const juce::TemporaryFile copy(getBackupFile());
-    return getUserPresetsFile().copyFileTo(copy.getFile()) && copy.overwriteTargetFileWithTemporary();
+    // The unreadable file may be the user's only copy of their presets: the old
+    // backup is only ever replaced by a complete, verified copy.
+    return platform::writeFileVerified(getBackupFile(), unreadable);
 }
 
 void UserPresetStore::reload()
 {
-    if (auto fromFile = readFile())
+    auto disk = readFile();
+    if (disk.state == DiskContent::State::readable)
     {
-        tree = *fromFile;
+        elements = std::move(disk.elements);
+        firstPresetNamed.clear();
+        applyUnsavedChanges();
         return;
     }
-    if (getUserPresetsFile().existsAsFile())
-        backUpUnreadableFile();
-    tree = juce::ValueTree(userPresetsType);
+    if (disk.state == DiskContent::State::unreadable)
+    {
+        // Made here when another instance's save lets us; otherwise by the next save.
+        const platform::FileLock lock(platform::lockFileFor(getUserPresetsFile()),
+                                      platform::settingsLockTimeoutMs());
+        if (lock.isLocked())
+            backUp(*disk.text);
+    }
+    elements.clear();
+    firstPresetNamed.clear();
+    applyUnsavedChanges();
 }
 
 bool UserPresetStore::saveToFile()
 {
+    return writeMerged(true);
+}
+
+bool UserPresetStore::commit(Change change)
+{
+    unsavedChanges.push_back(std::move(change));
+    return writeMerged(false);
+}
+
+bool UserPresetStore::writeMerged(bool always)
+{
+    using State = DiskContent::State;
     const auto file = getUserPresetsFile();
+    // On every failure the changes still show in memory for the next write.
+    const auto fail = [this]
+    {
+        applyUnsavedChanges();
+        return false;
+    };
     if (!file.getParentDirectory().createDirectory())
-        return false;
-    // The unreadable file may be the user's only copy of their presets.
-    if (isUnreadableFile() && !backUpUnreadableFile())
-        return false;
-    const auto xml = tree.createXml();
-    if (xml == nullptr)
-        return false;
-    // writeTo writes a temporary sibling and renames it over the target, so a
-    // crash mid-write leaves the previous file intact.
-    if (!xml->writeTo(file, juce::XmlElement::TextFormat()))
+        return fail();
+
+    const platform::FileLock lock(platform::lockFileFor(file), platform::settingsLockTimeoutMs());
+    if (!lock.isLocked())
+        return fail();
+
+    auto disk = readFile();
+    if (disk.state == State::failed)
+        return fail();
+    if (disk.state == State::unreadable && !backUp(*disk.text))
+        return fail();
+    if (disk.state == State::readable)
+    {
+        elements = std::move(disk.elements);
+        firstPresetNamed.clear();
+    }
+
+    // A delete of a name that is already gone leaves nothing to write.
+    if (!applyUnsavedChanges() && !always)
+    {
+        unsavedChanges.clear();
+        return true;
+    }
+    if (!platform::writeFileVerified(file, velmor::writeUserPresetsText(elements)))
         return false;
     unsavedChanges.clear();
     return true;
 }
 
-void UserPresetStore::mergeFromDisk()
+bool UserPresetStore::applyUnsavedChanges()
 {
-    auto fromFile = readFile();
-    if (!fromFile)
-        return;
-    tree = *fromFile;
-    // Changes whose write failed are still the user's: they go on top of what
-    // is on disk, so the next successful write stores them.
+    bool changed = false;
     for (const auto& change : unsavedChanges)
-        apply(change);
+        changed = apply(change) || changed;
+    return changed;
 }
 
-void UserPresetStore::apply(const Change& change)
+bool UserPresetStore::apply(const Change& change)
 {
-    removePresetsNamed(change.name);
-    if (change.preset.isValid())
-        tree.appendChild(change.preset.createCopy(), nullptr);
+    const bool removed = removePresetsNamed(change.name);
+    if (change.preset)
+    {
+        elements.push_back(*change.preset);
+        firstPresetNamed.clear();
+    }
+    return removed || change.preset.has_value();
 }
 
 bool UserPresetStore::removePresetsNamed(const juce::String& name)
 {
-    bool removed = false;
-    for (int i = tree.getNumChildren(); --i >= 0;)
-    {
-        const auto child = tree.getChild(i);
-        if (child.hasType(presetType) && child.getProperty(nameProperty).toString() == name)
-        {
-            tree.removeChild(i, nullptr);
-            removed = true;
-        }
-    }
-    return removed;
+    const auto before = elements.size();
+    elements.erase(std::remove_if(elements.begin(), elements.end(),
+                                  [&](const velmor::StoredElement& e)
+                                  { return e.isPreset && sameName(e.name, name); }),
+                   elements.end());
+    if (elements.size() == before)
+        return false;
+    firstPresetNamed.clear();
+    return true;
 }
 
 bool UserPresetStore::savePreset(const juce::String& name)
 {
     const auto trimmed = name.trim();
-    if (trimmed.isEmpty())
+    if (!velmor::isAcceptablePresetName(trimmed))
         return false;
-
-    mergeFromDisk();
 
     auto values = guard.copyCurrentState();
     values.removeAllProperties(nullptr);
     juce::ValueTree preset(presetType);
     preset.setProperty(nameProperty, trimmed, nullptr);
     preset.appendChild(values, nullptr);
-
-    const Change change{trimmed, preset};
-    apply(change);
-    unsavedChanges.push_back(change);
-    return saveToFile();
+    return commit({trimmed, velmor::makeStoredElement(preset)});
 }
 
 bool UserPresetStore::deletePreset(const juce::String& name)
 {
-    mergeFromDisk();
-    if (!removePresetsNamed(name))
-        return false;
-    unsavedChanges.push_back({name, {}});
-    return saveToFile();
+    return commit({name.trim(), std::nullopt});
 }
 
 bool UserPresetStore::loadPreset(const juce::String& name, const juce::StringArray& excludedIds)
@@ -190,19 +250,29 @@ bool UserPresetStore::loadPreset(const juce::String& name, const juce::StringArr
     return true;
 }
 
+const velmor::StoredElement* UserPresetStore::findPreset(const juce::String& name) const
+{
+    if (firstPresetNamed.empty())
+        for (std::size_t i = 0; i < elements.size(); ++i)
+            if (elements[i].isPreset)
+                firstPresetNamed.emplace(elements[i].name.trim(), i);
+    const auto found = firstPresetNamed.find(name.trim());
+    return found == firstPresetNamed.end() ? nullptr : &elements[found->second];
+}
+
 juce::StringArray UserPresetStore::getPresetNames() const
 {
     juce::StringArray names;
-    for (const auto& child : tree)
-        if (child.hasType(presetType))
-            names.add(child.getProperty(nameProperty).toString());
+    names.ensureStorageAllocated(static_cast<int>(elements.size()));
+    for (const auto& element : elements)
+        if (element.isPreset)
+            names.add(element.name);
     return names;
 }
 
 juce::ValueTree UserPresetStore::getPresetState(const juce::String& name) const
 {
-    for (const auto& child : tree)
-        if (child.hasType(presetType) && child.getProperty(nameProperty).toString() == name)
-            return child.getChildWithName(parameters.state.getType());
+    if (const auto* element = findPreset(name))
+        return velmor::parseStoredElement(*element).getChildWithName(parameters.state.getType());
     return {};
 }

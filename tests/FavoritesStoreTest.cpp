@@ -1,3 +1,4 @@
+#include "FileFaultSupport.h"
 #include "StateTestSupport.h"
 
 #include "presets/FavoritesStore.h"
@@ -104,4 +105,28 @@ TEST(Favorites, failedWriteKeepsTheChangeInMemory)
     EXPECT_FALSE(store.save());
     EXPECT_FALSE(store.toggleFavorite("A"));
     EXPECT_TRUE(store.isFavorite("A"));
+}
+
+TEST(Favorites, everyFailingStepOfAToggleKeepsTheFile)
+{
+    const ScopedSettingsFolder settings;
+    const auto file = settings.file("Favorites.xml");
+    FavoritesStore store;
+    ASSERT_TRUE(store.toggleFavorite("A"));
+    ASSERT_TRUE(store.toggleFavorite("B"));
+    const auto before = file.loadFileAsString();
+
+    const int steps = forEveryFailingStep(
+        [&] { return store.toggleFavorite("C"); },
+        [&](int step)
+        {
+            EXPECT_EQ(file.loadFileAsString(), before) << "step " << step;
+            EXPECT_EQ(strayFiles(settings.folder, {"Favorites.xml", "Favorites.xml.lock"}),
+                      juce::StringArray())
+                << "step " << step;
+            // The next attempt toggles again from the file's content.
+            store.reload();
+        });
+    EXPECT_GE(steps, 10); // the read, then every checked step of the write
+    EXPECT_EQ(namesOnDisk(file), (juce::StringArray{"A", "B", "C"}));
 }

@@ -17,8 +17,9 @@ namespace testing_support
 class ScopedSettingsFolder
 {
 public:
-    ScopedSettingsFolder()
-        : folder(juce::File::getSpecialLocation(juce::File::tempDirectory)
+    // In the system's temporary folder, or in `parent` when one is given.
+    explicit ScopedSettingsFolder(const juce::File& parent = {})
+        : folder((parent == juce::File() ? juce::File::getSpecialLocation(juce::File::tempDirectory) : parent)
                      .getChildFile("velmor-settings-" + juce::Uuid().toString()))
     {
         folder.createDirectory();

@@ -1,3 +1,5 @@
+#include "ChildMode.h"
+
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
 
@@ -7,5 +9,7 @@ int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
     const juce::ScopedJuceInitialiser_GUI juce;
+    if (const auto childResult = testing_support::runChildMode(argc, argv))
+        return *childResult;
     return RUN_ALL_TESTS();
 }

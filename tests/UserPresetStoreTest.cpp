@@ -149,7 +149,7 @@ TEST_F(UserPresets, storedValuesLoadSnappedOrAsDefault)
     }
 }
 
-TEST_F(UserPresets, failedLoadsAndDeletesChangeNothing)
+TEST_F(UserPresets, failedLoadsAndDeletesOfAbsentNamesChangeNothing)
 {
     ASSERT_TRUE(presetFile().replaceWithText(R"(<UserPresets><Preset name="Empty"/></UserPresets>)"));
     reopen();
@@ -161,11 +161,122 @@ TEST_F(UserPresets, failedLoadsAndDeletesChangeNothing)
     EXPECT_FALSE(processor->loadUserPreset("Empty")); // no PARAMS
     EXPECT_FALSE(processor->loadUserPreset("Missing"));
     EXPECT_FALSE(processor->loadUserPreset("empty"));
-    EXPECT_FALSE(store().deletePreset("Missing"));
-    EXPECT_FALSE(store().deletePreset(" Empty"));
+    // Nothing of that name is stored afterwards, which is what a delete is for.
+    EXPECT_TRUE(store().deletePreset("Missing"));
+    EXPECT_TRUE(store().deletePreset("empty"));
     EXPECT_FALSE(processor->getUndoManager().canUndo());
     EXPECT_EQ(saveState(*processor), before);
     EXPECT_EQ(presetFile().loadFileAsString(), fileBefore);
+    EXPECT_EQ(store().getPresetNames(), juce::StringArray{"Empty"});
+}
+
+TEST_F(UserPresets, deletingAPresetAnotherInstanceDeletedFirstSucceeds)
+{
+    ASSERT_TRUE(store().savePreset("Shared"));
+    ASSERT_TRUE(store().savePreset("Other"));
+    VelmorSynthAudioProcessor second; // sees both
+    ASSERT_TRUE(second.getUserPresets().deletePreset("Shared"));
+    const auto fileBefore = presetFile().loadFileAsString();
+
+    EXPECT_TRUE(store().deletePreset("Shared"));
+    EXPECT_EQ(store().getPresetNames(), juce::StringArray{"Other"});
+    EXPECT_EQ(presetFile().loadFileAsString(), fileBefore);
+
+    // A missing file is not created by deleting from it.
+    ASSERT_TRUE(presetFile().deleteFile());
+    reopen();
+    EXPECT_TRUE(store().deletePreset("Other"));
+    EXPECT_FALSE(presetFile().exists());
+}
+
+TEST_F(UserPresets, saveLoadAndDeleteTrimNamesAlike)
+{
+    setParameter(*processor, "cutoff", 444.0f);
+    ASSERT_TRUE(store().savePreset("  padded  "));
+    EXPECT_EQ(namesOnDisk(presetFile()), juce::StringArray{"padded"});
+    setParameter(*processor, "cutoff", 2000.0f);
+
+    ASSERT_TRUE(processor->loadUserPreset("  padded  "));
+    EXPECT_NEAR(plainValue(*processor, "cutoff"), 444.0f, 0.5f);
+    EXPECT_EQ(presetRef(*processor).userName, "padded");
+    EXPECT_TRUE(store().getPresetState("\tpadded\n").isValid());
+
+    EXPECT_TRUE(store().deletePreset(" padded\t"));
+    EXPECT_TRUE(store().getPresetNames().isEmpty());
+    EXPECT_TRUE(namesOnDisk(presetFile()).isEmpty());
+
+    // A file edited by hand may hold blanks round a name; it is found and replaced the same way.
+    ASSERT_TRUE(presetFile().replaceWithText(
+        R"(<UserPresets><Preset name=" hand made "><PARAMS><PARAM id="cutoff" value="321"/></PARAMS></Preset></UserPresets>)"));
+    reopen();
+    ASSERT_TRUE(processor->loadUserPreset("hand made"));
+    EXPECT_NEAR(plainValue(*processor, "cutoff"), 321.0f, 0.5f);
+    ASSERT_TRUE(store().savePreset("hand made "));
+    EXPECT_EQ(namesOnDisk(presetFile()), juce::StringArray{"hand made"});
+}
+
+TEST_F(UserPresets, namesThatCannotBeStoredSafelyAreRefused)
+{
+    const auto repeated = [](const char* utf8, int times)
+    {
+        juce::String text;
+        for (int i = 0; i < times; ++i)
+            text += juce::String::fromUTF8(utf8);
+        return text;
+    };
+    struct Case
+    {
+        const char* what;
+        juce::String name;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"tab inside", "Pad\tWide", false},
+        {"line break inside", "Pad\nWide", false},
+        {"control character", juce::String::fromUTF8("Pad\x01"), false},
+        {"delete character", juce::String::fromUTF8("Pad\x7f"), false},
+        {"C1 control", juce::String::fromUTF8("Pad\xc2\x85"), false},
+        {"not a character", juce::String::fromUTF8("Pad\xef\xbf\xbe"), false},
+        {"lone surrogate", juce::String::fromUTF8("Pad\xed\xa0\x80"), false},
+        {"invalid lead byte", juce::String(juce::CharPointer_UTF8("Pad\xff")), false},
+        {"129 characters", repeated("a", 129), false},
+        {"129 two-byte characters", repeated("\xc3\xa9", 129), false},
+        {"100,000 characters", repeated("x", 100000), false},
+        {"128 characters", repeated("a", 128), true},
+        {"128 two-byte characters", repeated("\xc3\xa9", 128), true},
+        {"Japanese and emoji",
+         juce::String::fromUTF8("\xe3\x83\x91\xe3\x83\x83\xe3\x83\x89 \xf0\x9f\x8e\xb9"), true},
+        {"128 characters after trimming", "  " + repeated("b", 128) + "\t", true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        presetFile().deleteFile();
+        reopen();
+        EXPECT_EQ(store().savePreset(c.name), c.accepted);
+        EXPECT_EQ(presetFile().exists(), c.accepted);
+        EXPECT_EQ(store().getPresetNames().size(), c.accepted ? 1 : 0);
+    }
+}
+
+TEST_F(UserPresets, storedNamesThatNewSavesRefuseStillLoadAndDelete)
+{
+    const auto longName = juce::String::repeatedString("L", 300);
+    ASSERT_TRUE(presetFile().replaceWithText(
+        R"(<UserPresets><Preset name="Tab&#9;Name"><PARAMS><PARAM id="cutoff" value="111"/></PARAMS></Preset>)"
+        R"(<Preset name=")" +
+        longName + R"("><PARAMS><PARAM id="cutoff" value="222"/></PARAMS></Preset></UserPresets>)"));
+    reopen();
+    ASSERT_EQ(store().getPresetNames(), (juce::StringArray{"Tab\tName", longName}));
+
+    ASSERT_TRUE(processor->loadUserPreset("Tab\tName"));
+    EXPECT_NEAR(plainValue(*processor, "cutoff"), 111.0f, 0.5f);
+    ASSERT_TRUE(processor->loadUserPreset(longName));
+    EXPECT_NEAR(plainValue(*processor, "cutoff"), 222.0f, 0.5f);
+
+    EXPECT_FALSE(store().savePreset(longName));
+    ASSERT_TRUE(store().deletePreset("Tab\tName"));
+    EXPECT_EQ(namesOnDisk(presetFile()), juce::StringArray{longName});
 }
 
 TEST_F(UserPresets, missingFileCreatesNothingUntilTheFirstSave)

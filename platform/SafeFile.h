@@ -1,0 +1,37 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <cstddef>
+#include <string>
+
+// Reading and replacing the user's settings files. The framework's own helpers
+// ignore short writes and failed copies; these check every step.
+namespace platform
+{
+// Where `file` really lies: the end of its chain of symbolic links (a relative
+// link is taken from the link's folder). `file` itself when it is no link.
+juce::File resolveLinks(const juce::File& file);
+
+enum class ReadResult
+{
+    ok,
+    missing, // nothing there, or a folder
+    failed   // there, but it could not be read
+};
+
+// The whole content of the file behind `file`'s links.
+ReadResult readWholeFile(const juce::File& file, std::string& contents);
+
+// Replaces the file behind `file`'s links with exactly these bytes. The bytes go
+// to a temporary file in the target's own folder, which is flushed to the disk,
+// checked for its size, read back and compared, and only then renamed over the
+// target. Returns false, with the target untouched and no temporary file left,
+// when any step fails, when the target is a folder or not a regular file, or
+// when it is read-only. A replaced file keeps its permissions.
+bool writeFileVerified(const juce::File& file, const char* data, std::size_t size);
+inline bool writeFileVerified(const juce::File& file, const std::string& data)
+{
+    return writeFileVerified(file, data.data(), data.size());
+}
+} // namespace platform

@@ -1,0 +1,153 @@
+#include "FileFaultSupport.h"
+#include "StateTestSupport.h"
+
+#include "platform/SafeFile.h"
+
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace testing_support;
+
+namespace
+{
+std::string contentOf(const juce::File& file)
+{
+    std::string text;
+    EXPECT_EQ(platform::readWholeFile(file, text), platform::ReadResult::ok) << file.getFullPathName();
+    return text;
+}
+
+mode_t modeOf(const juce::File& file)
+{
+    struct stat info = {};
+    EXPECT_EQ(::stat(file.getFullPathName().toRawUTF8(), &info), 0);
+    return info.st_mode & 07777;
+}
+
+bool isLink(const juce::File& file)
+{
+    struct stat info = {};
+    return ::lstat(file.getFullPathName().toRawUTF8(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+void link(const juce::String& target, const juce::File& at)
+{
+    ASSERT_EQ(::symlink(target.toRawUTF8(), at.getFullPathName().toRawUTF8()), 0);
+}
+
+// Bytes that differ along their whole length, over several write chunks.
+std::string payload(std::size_t size, char seed)
+{
+    std::string text(size, ' ');
+    for (std::size_t i = 0; i < size; ++i)
+        text[i] = static_cast<char>('a' + (static_cast<std::size_t>(seed) + i * 7) % 26);
+    return text;
+}
+} // namespace
+
+TEST(SafeFile, writesThroughLinksToTheirTargetAndKeepsTheLinks)
+{
+    const ScopedSettingsFolder settings;
+    const auto synced = settings.file("synced");
+    ASSERT_TRUE(synced.createDirectory());
+    const auto target = synced.getChildFile("Presets.xml");
+    const auto file = settings.file("Presets.xml");
+    const auto hop = settings.file("hop.xml");
+
+    struct Case
+    {
+        const char* what;
+        std::function<void()> arrange;
+    };
+    const Case cases[] = {
+        {"absolute link", [&] { link(target.getFullPathName(), file); }},
+        {"relative link", [&] { link("synced/Presets.xml", file); }},
+        {"link to a link",
+         [&]
+         {
+             link(target.getFullPathName(), hop);
+             link("hop.xml", file);
+         }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ::unlink(file.getFullPathName().toRawUTF8());
+        ::unlink(hop.getFullPathName().toRawUTF8());
+        ASSERT_TRUE(target.replaceWithText("old"));
+        c.arrange();
+
+        ASSERT_TRUE(platform::writeFileVerified(file, std::string("new")));
+        EXPECT_TRUE(isLink(file));
+        EXPECT_EQ(contentOf(target), "new");
+        EXPECT_EQ(platform::resolveLinks(file), target);
+        EXPECT_EQ(strayFiles(synced, {"Presets.xml"}), juce::StringArray());
+    }
+
+    // A link whose target does not exist yet creates the target.
+    ::unlink(file.getFullPathName().toRawUTF8());
+    ASSERT_TRUE(target.deleteFile());
+    link(target.getFullPathName(), file);
+    ASSERT_TRUE(platform::writeFileVerified(file, std::string("first")));
+    EXPECT_TRUE(isLink(file));
+    EXPECT_EQ(contentOf(target), "first");
+}
+
+TEST(SafeFile, refusesTargetsItMustNotReplace)
+{
+    const ScopedSettingsFolder settings;
+    const auto file = settings.file("Presets.xml");
+
+    // Read-only, also for a user (root) whom the system would let write anyway.
+    ASSERT_TRUE(file.replaceWithText("keep"));
+    ASSERT_EQ(::chmod(file.getFullPathName().toRawUTF8(), 0444), 0);
+    EXPECT_FALSE(platform::writeFileVerified(file, std::string("new")));
+    EXPECT_EQ(contentOf(file), "keep");
+    EXPECT_EQ(modeOf(file), 0444u);
+    ASSERT_EQ(::chmod(file.getFullPathName().toRawUTF8(), 0644), 0);
+    ASSERT_TRUE(file.deleteFile());
+
+    // A folder, which is also no file to read.
+    ASSERT_TRUE(file.createDirectory());
+    EXPECT_FALSE(platform::writeFileVerified(file, std::string("new")));
+    EXPECT_TRUE(file.isDirectory());
+    std::string text;
+    EXPECT_EQ(platform::readWholeFile(file, text), platform::ReadResult::missing);
+    EXPECT_EQ(strayFiles(settings.folder, {"Presets.xml"}), juce::StringArray());
+}
+
+TEST(SafeFile, replacedFileKeepsItsPermissions)
+{
+    const ScopedSettingsFolder settings;
+    const auto file = settings.file("Presets.xml");
+    ASSERT_TRUE(file.replaceWithText("old"));
+    ASSERT_EQ(::chmod(file.getFullPathName().toRawUTF8(), 0640), 0);
+    ASSERT_TRUE(platform::writeFileVerified(file, std::string("new")));
+    EXPECT_EQ(modeOf(file), 0640u);
+}
+
+TEST(SafeFile, everyFailingStepLeavesTheOldFileAndNoTemporaryFile)
+{
+    const ScopedSettingsFolder settings;
+    const auto file = settings.file("Presets.xml");
+    const auto before = payload(150 * 1024, 1);
+    const auto after = payload(200 * 1024, 2); // several write and read chunks
+    ASSERT_TRUE(platform::writeFileVerified(file, before));
+
+    const int steps =
+        forEveryFailingStep([&] { return platform::writeFileVerified(file, after); },
+                            [&](int step)
+                            {
+                                EXPECT_TRUE(contentOf(file) == before) << "step " << step;
+                                EXPECT_EQ(strayFiles(settings.folder, {"Presets.xml"}), juce::StringArray())
+                                    << "step " << step;
+                            });
+    EXPECT_GE(steps, 8); // open, writes, flush, close, open, reads, rename
+    EXPECT_TRUE(contentOf(file) == after);
+
+    // A missing file stays missing when its first write fails.
+    ASSERT_TRUE(file.deleteFile());
+    forEveryFailingStep([&] { return platform::writeFileVerified(file, after); },
+                        [&](int step) { EXPECT_FALSE(file.exists()) << "step " << step; });
+}
