@@ -87,8 +87,8 @@ TEST(Editor, EveryControlIsBoundToItsParameterWithTooltipAndTitle)
         auto* component = f.editor->getControl(c.id);
         ASSERT_NE(component, nullptr);
         const auto tooltip = sections::text(c.spec->tooltip);
-        const auto title = c.section.isEmpty() ? sections::text(c.spec->label)
-                                               : c.section + " " + sections::text(c.spec->label);
+        const auto caption = sections::text(c.spec->label);
+        const auto title = c.section.isEmpty() || c.section == caption ? caption : c.section + " " + caption;
         auto& param = f.param(c.id);
         const float before = param.getValue();
         undo.clearUndoHistory();
