@@ -129,6 +129,9 @@ std::unique_ptr<ChoiceCell> ParameterSections::makeChoiceCell(const juce::String
     box.setJustificationType(juce::Justification::centred);
     box.setTooltip(tooltip);
     box.setTitle(title);
+    // A combo box tells screen readers its selected text as its name; the
+    // control's own name goes with it as the description.
+    box.setDescription(title);
     // Items first: the attachment selects the parameter's current item.
     if (state.getParameter(id) != nullptr)
         cell->attachment =
