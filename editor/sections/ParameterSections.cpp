@@ -41,10 +41,10 @@ void ParameterSections::build(juce::Component* arpDisplay)
     using sections::ControlKind;
     using sections::text;
 
-    for (const auto& spec : sections::sectionTable())
+    for (const auto& def : sections::sectionTable())
     {
-        auto& section = addSection(spec.row, text(spec.title), juce::Colour(spec.accent));
-        for (const auto& c : spec.controls)
+        auto& section = addSection(def.row, text(def.title), juce::Colour(def.accent));
+        for (const auto& c : def.controls)
         {
             const auto id = text(c.paramId);
             switch (c.kind)

@@ -15,7 +15,7 @@ struct ControlRef
 {
     juce::String id;
     juce::String section; // empty for the octave cell
-    const sections::ControlSpec* spec;
+    const sections::ControlDef* def;
 };
 
 std::vector<ControlRef> allControls()
@@ -87,8 +87,8 @@ TEST(Editor, EveryControlIsBoundToItsParameterWithTooltipAndTitle)
         SCOPED_TRACE(c.id.toStdString());
         auto* component = f.editor->getControl(c.id);
         ASSERT_NE(component, nullptr);
-        const auto tooltip = sections::text(c.spec->tooltip);
-        const auto caption = sections::text(c.spec->label);
+        const auto tooltip = sections::text(c.def->tooltip);
+        const auto caption = sections::text(c.def->label);
         const auto title = c.section.isEmpty() || c.section == caption ? caption : c.section + " " + caption;
         auto& param = f.param(c.id);
         const float before = param.getValue();
