@@ -43,10 +43,6 @@ VelmorSynthAudioProcessorEditor::VelmorSynthAudioProcessorEditor(VelmorSynthAudi
     buildOctaveCell();
     buildKeyboard();
 
-    // Controls made after the look-and-feel was set built their parts (value
-    // boxes, combo labels) from the default colours; let them all pick up ours.
-    sendLookAndFeelChange();
-
     initialiseCanvas(defaultScale);
     buildPresetPanel();
     applyScale();
