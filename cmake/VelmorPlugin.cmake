@@ -4,6 +4,8 @@
 # so JUCE is compiled once.
 juce_add_plugin(VelmorSynth
     COMPANY_NAME "Ardek"
+    # The brand button in the editor opens this address too.
+    COMPANY_WEBSITE "https://ardek.example/velmor"
     PRODUCT_NAME "VELMOR SYNTH Free"
     PLUGIN_NAME "VELMOR SYNTH Free"
     DESCRIPTION "VELMOR SYNTH Free"

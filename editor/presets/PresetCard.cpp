@@ -25,8 +25,8 @@ void PresetCard::paint(juce::Graphics& g)
         // The title stops short of the delete mark.
         const float titleW = std::max(b - 36.0f - (deletable ? 26.0f : 0.0f), 0.0f);
         g.setColour(presetcolours::white);
-        g.drawText(title, juce::Rectangle<float>(32.0f, 12.0f, titleW, 22.0f), juce::Justification::centredLeft,
-                   true);
+        g.drawText(title, juce::Rectangle<float>(32.0f, 12.0f, titleW, 22.0f),
+                   juce::Justification::centredLeft, true);
         paintContent(g, {12, 38, std::max(W - 24, 0), std::max(H - 46, 0)});
     }
     else
@@ -34,7 +34,8 @@ void PresetCard::paint(juce::Graphics& g)
         if (isAddCard)
         {
             g.setColour(presetcolours::secondaryText);
-            g.drawRoundedRectangle(4.5f, 4.5f, std::max(b - 1.0f, 0.0f), std::max(d - 1.0f, 0.0f), 8.0f, 1.0f);
+            g.drawRoundedRectangle(4.5f, 4.5f, std::max(b - 1.0f, 0.0f), std::max(d - 1.0f, 0.0f), 8.0f,
+                                   1.0f);
         }
         else
         {
@@ -42,7 +43,8 @@ void PresetCard::paint(juce::Graphics& g)
             g.fillRoundedRectangle(4.0f, 4.0f, b, 4.0f, 2.0f);
             g.fillEllipse(14.0f, 20.0f, 12.0f, 12.0f);
         }
-        g.setColour(isAddCard ? presetcolours::white.withAlpha(static_cast<juce::uint8>(0xd9)) : presetcolours::white);
+        g.setColour(isAddCard ? presetcolours::white.withAlpha(static_cast<juce::uint8>(0xd9))
+                              : presetcolours::white);
         g.drawText(title,
                    juce::Rectangle<float>(10.0f, 8.0f, static_cast<float>(std::max(W - 20, 0)),
                                           static_cast<float>(std::max(H - 16, 0))),
@@ -57,7 +59,8 @@ void PresetCard::paint(juce::Graphics& g)
 void PresetCard::paintDeleteMark(juce::Graphics& g) const
 {
     const int W = getWidth(), H = getHeight();
-    const int cs = std::min(W, presetpanel::deleteCornerSize), ct = std::min(H, presetpanel::deleteCornerSize);
+    const int cs = std::min(W, presetpanel::deleteCornerSize),
+              ct = std::min(H, presetpanel::deleteCornerSize);
     const float x0 = static_cast<float>(W - cs);
     if (deleteHovered)
     {
@@ -66,8 +69,10 @@ void PresetCard::paintDeleteMark(juce::Graphics& g) const
                       static_cast<float>(std::max(ct - 12, 0)));
     }
     const float l = x0 + 12.0f, t = 12.0f;
-    const float r = l + static_cast<float>(std::max(cs - 24, 0)), bottom = t + static_cast<float>(std::max(ct - 24, 0));
-    g.setColour(deleteHovered ? presetcolours::white : presetcolours::white.withAlpha(static_cast<juce::uint8>(0x8c)));
+    const float r = l + static_cast<float>(std::max(cs - 24, 0)),
+                bottom = t + static_cast<float>(std::max(ct - 24, 0));
+    g.setColour(deleteHovered ? presetcolours::white
+                              : presetcolours::white.withAlpha(static_cast<juce::uint8>(0x8c)));
     g.drawLine(l, t, r, bottom, 2.0f);
     g.drawLine(r, t, l, bottom, 2.0f);
 }

@@ -27,10 +27,12 @@ void PresetComboBox::showPopup()
             options = getLookAndFeel().getOptionsForComboBoxPopupMenu(*this, *textLabel);
 
     juce::Component::SafePointer<PresetComboBox> safe(this);
-    menuWithTick().showMenuAsync(options, [safe](int result) {
-        if (safe != nullptr)
-            safe->menuFinished(result);
-    });
+    menuWithTick().showMenuAsync(options,
+                                 [safe](int result)
+                                 {
+                                     if (safe != nullptr)
+                                         safe->menuFinished(result);
+                                 });
 }
 
 void PresetComboBox::menuFinished(int result)

@@ -3,10 +3,10 @@
 #include "PresetDrawing.h"
 #include "PresetPalette.h"
 
-PresetMenuItem::PresetMenuItem(juce::String nameToShow, const character::Features& f, juce::Colour accentColour,
-                               std::function<bool()> currentCheck, bool favourite)
-    : juce::PopupMenu::CustomComponent(true), name(std::move(nameToShow)), features(f),
-      accent(accentColour), isCurrent(std::move(currentCheck)), isFavourite(favourite)
+PresetMenuItem::PresetMenuItem(juce::String nameToShow, const character::Features& f,
+                               juce::Colour accentColour, std::function<bool()> currentCheck, bool favourite)
+    : juce::PopupMenu::CustomComponent(true), name(std::move(nameToShow)), features(f), accent(accentColour),
+      isCurrent(std::move(currentCheck)), isFavourite(favourite)
 {
     const auto info = character::analyse(features);
     tags = character::makeTags(info, 3);
@@ -46,12 +46,14 @@ void PresetMenuItem::paint(juce::Graphics& g)
     if (isFavourite)
     {
         const float starW = std::min(nameW, 16.0f);
-        drawStar(g, {nameRight - starW, 5.0f, starW, std::max(h - 4.0f, 0.0f)}, true, presetcolours::favouriteGold);
+        drawStar(g, {nameRight - starW, 5.0f, starW, std::max(h - 4.0f, 0.0f)}, true,
+                 presetcolours::favouriteGold);
         nameW -= starW;
     }
 
     g.setFont(presetFont(13.5f, current));
-    g.setColour(current ? presetcolours::white : presetcolours::white.withAlpha(static_cast<juce::uint8>(0xe0)));
+    g.setColour(current ? presetcolours::white
+                        : presetcolours::white.withAlpha(static_cast<juce::uint8>(0xe0)));
     g.drawText(name, juce::Rectangle<float>(x, 3.0f, nameW, h), juce::Justification::centredLeft, true);
 
     const float iconW = std::min(rem, 52.0f);

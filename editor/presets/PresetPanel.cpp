@@ -92,7 +92,8 @@ void PresetPanel::rebuildCategories()
         button->setColour(juce::TextButton::buttonOnColourId, presetcolours::categoryButtonOn);
         button->setColour(juce::TextButton::textColourOffId, presetcolours::secondaryText);
         button->setColour(juce::TextButton::textColourOnId, presetcolours::white);
-        button->onClick = [this, k] {
+        button->onClick = [this, k]
+        {
             if (k >= 0 && k < categories.size())
                 showCategory(k);
             repaint();
@@ -119,11 +120,13 @@ void PresetPanel::showCategory(int index)
             card->colour = presetcolours::userCard;
             card->deletable = true;
             if (userCardPainter != nullptr)
-                card->paintContent = [this, name](juce::Graphics& g, juce::Rectangle<int> r) {
+                card->paintContent = [this, name](juce::Graphics& g, juce::Rectangle<int> r)
+                {
                     if (userCardPainter != nullptr)
                         userCardPainter(g, r, name);
                 };
-            card->onClick = [this, name] {
+            card->onClick = [this, name]
+            {
                 if (onLoadUser != nullptr)
                     onLoadUser(name);
                 setVisible(false);
@@ -148,11 +151,13 @@ void PresetPanel::showCategory(int index)
             card->title = getFactoryPresetName(i);
             card->colour = colour;
             if (factoryCardPainter != nullptr)
-                card->paintContent = [this, i](juce::Graphics& g, juce::Rectangle<int> r) {
+                card->paintContent = [this, i](juce::Graphics& g, juce::Rectangle<int> r)
+                {
                     if (factoryCardPainter != nullptr)
                         factoryCardPainter(g, r, i);
                 };
-            card->onClick = [this, i] {
+            card->onClick = [this, i]
+            {
                 if (onLoadFactory != nullptr)
                     onLoadFactory(i);
                 setVisible(false);
@@ -164,7 +169,8 @@ void PresetPanel::showCategory(int index)
     for (auto& card : cards)
         cardContainer.addAndMakeVisible(*card);
     for (size_t k = 0; k < categoryButtons.size(); ++k)
-        categoryButtons[k]->setToggleState(static_cast<int>(k) == currentCategory, juce::dontSendNotification);
+        categoryButtons[k]->setToggleState(static_cast<int>(k) == currentCategory,
+                                           juce::dontSendNotification);
     viewport.setViewPosition(0, 0);
     layoutCards();
 }
@@ -173,18 +179,20 @@ void PresetPanel::deleteLater(const juce::String& name)
 {
     // The card that asked is destroyed when the page is rebuilt, so the work
     // waits for a later turn of the message loop.
-    juce::MessageManager::callAsync([safe = juce::Component::SafePointer<PresetPanel>(this), name] {
-        if (safe == nullptr)
-            return;
-        if (!safe->store.deletePreset(name))
-            safe->showSaveFailed();
-        if (safe == nullptr)
-            return;
-        if (safe->onPresetsChanged != nullptr)
-            safe->onPresetsChanged();
-        if (safe != nullptr)
-            safe->showCategory(safe->currentCategory);
-    });
+    juce::MessageManager::callAsync(
+        [safe = juce::Component::SafePointer<PresetPanel>(this), name]
+        {
+            if (safe == nullptr)
+                return;
+            if (!safe->store.deletePreset(name))
+                safe->showSaveFailed();
+            if (safe == nullptr)
+                return;
+            if (safe->onPresetsChanged != nullptr)
+                safe->onPresetsChanged();
+            if (safe != nullptr)
+                safe->showCategory(safe->currentCategory);
+        });
 }
 
 void PresetPanel::beginSaveEntry()
@@ -241,19 +249,21 @@ void PresetPanel::showSaveFailed()
         onSaveFailed();
         return;
     }
-    juce::AlertWindow::showAsync(juce::MessageBoxOptions()
-                                     .withIconType(juce::MessageBoxIconType::WarningIcon)
-                                     .withTitle("Could not save presets")
-                                     .withMessage("Writing to the file failed. Please check the free disk space "
-                                                  "and the write permission for the folder.")
-                                     .withButton("OK")
-                                     .withAssociatedComponent(this),
-                                 nullptr);
+    juce::AlertWindow::showAsync(
+        juce::MessageBoxOptions()
+            .withIconType(juce::MessageBoxIconType::WarningIcon)
+            .withTitle("Could not save presets")
+            .withMessage("Writing to the file failed. Please check the free disk space "
+                         "and the write permission for the folder.")
+            .withButton("OK")
+            .withAssociatedComponent(this),
+        nullptr);
 }
 
 void PresetPanel::resized()
 {
-    const auto geometry = presetpanel::layoutPanel(getWidth(), getHeight(), static_cast<int>(categoryButtons.size()));
+    const auto geometry =
+        presetpanel::layoutPanel(getWidth(), getHeight(), static_cast<int>(categoryButtons.size()));
     closeButton.setBounds(geometry.closeButton);
     for (size_t k = 0; k < categoryButtons.size(); ++k)
         categoryButtons[k]->setBounds(geometry.categoryButtons[k]);
@@ -269,7 +279,8 @@ void PresetPanel::resized()
 
 void PresetPanel::layoutCards()
 {
-    const auto grid = presetpanel::layoutCards(viewport.getWidth(), viewport.getHeight(), static_cast<int>(cards.size()));
+    const auto grid =
+        presetpanel::layoutCards(viewport.getWidth(), viewport.getHeight(), static_cast<int>(cards.size()));
     for (size_t k = 0; k < cards.size(); ++k)
         cards[k]->setBounds(grid.cards[k]);
     cardContainer.setSize(grid.containerWidth, grid.containerHeight);
@@ -277,14 +288,15 @@ void PresetPanel::layoutCards()
 
 void PresetPanel::paint(juce::Graphics& g)
 {
-    const auto geometry = presetpanel::layoutPanel(getWidth(), getHeight(), static_cast<int>(categoryButtons.size()));
+    const auto geometry =
+        presetpanel::layoutPanel(getWidth(), getHeight(), static_cast<int>(categoryButtons.size()));
     const auto box = geometry.box.toFloat();
     g.fillAll(juce::Colours::black.withAlpha(static_cast<juce::uint8>(0x9e)));
     g.setColour(presetcolours::panelBox);
     g.fillRoundedRectangle(box, 12.0f);
     g.setColour(presetcolours::panelOutline);
-    g.drawRoundedRectangle(box.getX() + 0.5f, box.getY() + 0.5f, box.getWidth() - 1.0f, box.getHeight() - 1.0f, 12.0f,
-                           1.0f);
+    g.drawRoundedRectangle(box.getX() + 0.5f, box.getY() + 0.5f, box.getWidth() - 1.0f,
+                           box.getHeight() - 1.0f, 12.0f, 1.0f);
 
     g.setColour(presetcolours::white);
     g.setFont(presetFont(18.0f, true));
@@ -304,8 +316,8 @@ void PresetPanel::paint(juce::Graphics& g)
     g.setColour(presetcolours::white);
     g.setFont(presetFont(14.0f, true));
     g.drawText(namePrompt,
-               juce::Rectangle<float>(static_cast<float>(getWidth() / 2 - 220), static_cast<float>(getHeight() / 2 - 48),
-                                      440.0f, 22.0f),
+               juce::Rectangle<float>(static_cast<float>(getWidth() / 2 - 220),
+                                      static_cast<float>(getHeight() / 2 - 48), 440.0f, 22.0f),
                juce::Justification::centredLeft, true);
 }
 

@@ -11,14 +11,15 @@ juce::String jp(const char* utf8)
     return juce::String::fromUTF8(utf8);
 }
 
-const juce::String captionTip = jp("この音を決めているつまみ（画面で光っているもの）。ここを回すと、この音らしさが変わります");
-const juce::String shapeTip =
-    jp("音の形（音量の変わり方）。平らに続く＝ロングトーン／坂で上がる＝ゆっくり始まる／とがって落ちる＝すぐ消える");
+const juce::String captionTip =
+    jp("この音を決めているつまみ（画面で光っているもの）。ここを回すと、この音らしさが変わります");
+const juce::String shapeTip = jp("音の形（音量の変わり方）。平らに続く＝ロングトーン／坂で上がる＝ゆっくり始"
+                                 "まる／とがって落ちる＝すぐ消える");
 const juce::String generalTip = jp("いまの音の性格（つまみを回すと変わります）");
 } // namespace
 
-juce::String SoundStrip::makeKey(const std::vector<character::Tag>& t, const juce::String& l, const juce::String& c,
-                                 const character::Features& f) const
+juce::String SoundStrip::makeKey(const std::vector<character::Tag>& t, const juce::String& l,
+                                 const juce::String& c, const character::Features& f) const
 {
     juce::String key = l + c;
     for (const auto& tag : t)
@@ -27,7 +28,8 @@ juce::String SoundStrip::makeKey(const std::vector<character::Tag>& t, const juc
     return key;
 }
 
-void SoundStrip::setSound(const character::Features& f, const juce::String& newLabel, const juce::String& newCaption)
+void SoundStrip::setSound(const character::Features& f, const juce::String& newLabel,
+                          const juce::String& newCaption)
 {
     const auto newInfo = character::analyse(f);
     auto newTags = character::makeTags(newInfo, 99);
@@ -53,7 +55,8 @@ void SoundStrip::paint(juce::Graphics& g)
     const float titleW = std::min(rem, 54.0f);
     g.setFont(presetFont(11.5f, true));
     g.setColour(presetcolours::secondaryText);
-    g.drawText("SOUND", juce::Rectangle<float>(10.0f, 4.0f, titleW, h), juce::Justification::centredLeft, true);
+    g.drawText("SOUND", juce::Rectangle<float>(10.0f, 4.0f, titleW, h), juce::Justification::centredLeft,
+               true);
     float x = 10.0f + titleW;
     rem -= titleW;
 
@@ -71,8 +74,9 @@ void SoundStrip::paint(juce::Graphics& g)
         const float lw = std::min(rem, 280.0f);
         g.setFont(presetFont(15.0f, true));
         g.setColour(presetcolours::white.withAlpha(static_cast<juce::uint8>(0xe6)));
-        g.drawText(juce::String::fromUTF8("â ") + label, juce::Rectangle<float>(x + rem - lw, 4.0f, lw, h),
-                   juce::Justification::centredRight, true);
+        g.drawText(juce::String::fromUTF8("â ") + label,
+                   juce::Rectangle<float>(x + rem - lw, 4.0f, lw, h), juce::Justification::centredRight,
+                   true);
         rem -= lw;
     }
 

@@ -12,7 +12,8 @@ class SoundStrip : public juce::Component, public juce::TooltipClient
 {
 public:
     // Called on every editor tick; repaints only when what it shows changed.
-    void setSound(const character::Features& features, const juce::String& label, const juce::String& caption);
+    void setSound(const character::Features& features, const juce::String& label,
+                  const juce::String& caption);
 
     void paint(juce::Graphics& g) override;
     juce::String getTooltip() override;
