@@ -184,7 +184,10 @@ void PresetPanel::deleteLater(const juce::String& name)
         {
             if (safe == nullptr)
                 return;
-            if (!safe->store.deletePreset(name))
+            // A second click on the same corner queues a second delete; finding
+            // the preset already gone is no failed write.
+            const bool listed = safe->store.getPresetNames().contains(name);
+            if (!safe->store.deletePreset(name) && listed)
                 safe->showSaveFailed();
             if (safe == nullptr)
                 return;

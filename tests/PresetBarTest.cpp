@@ -1,0 +1,388 @@
+#include "StateTestSupport.h"
+
+#include "editor/presets/PresetBar.h"
+#include "editor/presets/PresetMenuIds.h"
+#include "editor/presets/PresetMenuItem.h"
+#include "editor/presets/PresetMenuModel.h"
+#include "editor/presets/PresetPalette.h"
+
+using namespace testing_support;
+
+namespace
+{
+// The preset bar of an editor, on a plain parent, driving a real processor.
+struct PresetBarFixture : ::testing::Test
+{
+    ScopedSettingsFolder settings;
+    std::unique_ptr<VelmorSynthAudioProcessor> processor = std::make_unique<VelmorSynthAudioProcessor>();
+    juce::Component editor;
+    std::unique_ptr<PresetBar> bar;
+
+    PresetBarFixture() { open(); }
+
+    void open()
+    {
+        bar.reset();
+        bar = std::make_unique<PresetBar>(*processor, std::make_unique<juce::TextButton>("star"),
+                                          std::make_unique<juce::TextButton>("grid"));
+        bar->openUrl = [this](const juce::URL& url) { opened.add(url.toString(false)); };
+        bar->buildPresetBar(editor);
+        bar->addBadge(editor);
+        bar->buildCompareBar(editor);
+        bar->createPresetPanel(editor);
+        editor.setSize(1480, 936);
+        bar->presetPanel->setBounds(editor.getLocalBounds());
+    }
+
+    void tick()
+    {
+        bar->tickCompareSlot();
+        bar->tickPresetReference();
+        bar->tickCopyFlash();
+        bar->tickUndoRedo();
+        bar->tickFavouriteAndBadge();
+    }
+
+    void saveUserPresets(std::initializer_list<const char*> names)
+    {
+        for (const auto* name : names)
+        {
+            setParameter(*processor, "cutoff", 300.0f + 100.0f * static_cast<float>(std::strlen(name)));
+            ASSERT_TRUE(processor->getUserPresets().savePreset(name));
+        }
+    }
+
+    void choose(int id) { bar->presetBox.menuFinished(id); }
+
+    juce::StringArray rootTitles()
+    {
+        juce::StringArray titles;
+        for (juce::PopupMenu::MenuItemIterator it(*bar->presetBox.getRootMenu()); it.next();)
+            titles.add(it.getItem().isSeparator ? juce::String("---") : it.getItem().text);
+        return titles;
+    }
+
+    const juce::PopupMenu* submenu(const juce::String& title)
+    {
+        for (juce::PopupMenu::MenuItemIterator it(*bar->presetBox.getRootMenu()); it.next();)
+            if (it.getItem().text == title)
+                return it.getItem().subMenu.get();
+        return nullptr;
+    }
+
+    juce::StringArray opened;
+};
+
+std::vector<int> itemIds(const juce::PopupMenu& menu)
+{
+    std::vector<int> ids;
+    for (juce::PopupMenu::MenuItemIterator it(menu); it.next();)
+        ids.push_back(it.getItem().itemID);
+    return ids;
+}
+
+bool soundsLikeFactory(VelmorSynthAudioProcessor& p, int index)
+{
+    VelmorSynthAudioProcessor reference;
+    reference.setCurrentProgram(index);
+    for (auto* param : rangedParameters(p))
+    {
+        const auto& id = param->getParameterID();
+        if (std::abs(plainValue(p, id) - plainValue(reference, id)) > 1e-4f)
+            return false;
+    }
+    return true;
+}
+
+int indexOfPreset(const juce::String& name)
+{
+    for (int i = 0; i < getNumFactoryPresets(); ++i)
+        if (getFactoryPresetName(i) == name)
+            return i;
+    return -1;
+}
+} // namespace
+
+TEST_F(PresetBarFixture, rootMenuListsFavouritesAndUserPresetsOnlyWhenThereAreAny)
+{
+    auto categories = getFactoryPresetCategories();
+    categories.removeString("Basic");
+    juce::StringArray expected{"Init"};
+    expected.addArray(categories);
+    expected.addArray(juce::StringArray{"---", presetmenu::bySoundTitle});
+    EXPECT_EQ(rootTitles(), expected);
+
+    saveUserPresets({"Mine"});
+    processor->setCurrentProgram(7);
+    bar->toggleCurrentFavourite();
+    bar->rebuildPresetMenu();
+    expected.insert(1, presetmenu::favouritesTitle);
+    expected.add(presetmenu::userPresetsTitle);
+    EXPECT_EQ(rootTitles(), expected);
+
+    EXPECT_EQ(itemIds(*submenu(presetmenu::favouritesTitle)), (std::vector<int>{6007}));
+    EXPECT_EQ(itemIds(*submenu(presetmenu::userPresetsTitle)), (std::vector<int>{1000}));
+    const auto* groups = submenu(presetmenu::bySoundTitle);
+    ASSERT_NE(groups, nullptr);
+    int groupCount = 0;
+    for (juce::PopupMenu::MenuItemIterator it(*groups); it.next(); ++groupCount)
+        for (const int id : itemIds(*it.getItem().subMenu))
+            EXPECT_TRUE(id >= 5000 && id < 5000 + getNumFactoryPresets()) << id;
+    EXPECT_GT(groupCount, 0);
+
+    // Every row carries its own picture of the sound.
+    for (juce::PopupMenu::MenuItemIterator it(*bar->presetBox.getRootMenu(), true); it.next();)
+        if (it.getItem().itemID != 0)
+            EXPECT_NE(dynamic_cast<PresetMenuItem*>(it.getItem().customComponent.get()), nullptr) << it.getItem().text;
+}
+
+TEST_F(PresetBarFixture, choosingARowOfEachKindLoadsItsSoundAndShowsItsCategoryRow)
+{
+    saveUserPresets({"Alpha", "Beta"});
+    FavoritesStore().toggleFavorite(getFactoryPresetName(12));
+    bar->rebuildPresetMenu();
+    const int bass = indexOfPreset(getFactoryPresetName(20));
+
+    struct Case
+    {
+        int id;
+        int program;
+        const char* user;
+        int shownId;
+    };
+    const Case cases[] = {
+        {5000, 0, "", 1},                  // "Init" from the first sound group
+        {presetmenu::factoryId(bass), bass, "", bass + 1},
+        {presetmenu::groupId(bass), bass, "", bass + 1},
+        {presetmenu::favouriteId(12), 12, "", 13},
+        {1001, velmor::PresetRef::userPreset, "Beta", 1001},
+    };
+    for (const auto& c : cases)
+    {
+        processor->setCurrentProgram(60);
+        bar->refreshPresetBox();
+        choose(c.id);
+        const auto ref = presetRef(*processor);
+        EXPECT_EQ(ref.program, c.program) << c.id;
+        EXPECT_EQ(ref.userName, juce::String(c.user)) << c.id;
+        EXPECT_EQ(bar->presetBox.getSelectedId(), c.shownId) << c.id;
+        if (c.program >= 0)
+        {
+            EXPECT_TRUE(soundsLikeFactory(*processor, c.program)) << c.id;
+            EXPECT_EQ(processor->getCurrentProgram(), c.program) << c.id;
+        }
+        else
+        {
+            EXPECT_NEAR(plainValue(*processor, "cutoff"), 700.0f, 1.0f);
+        }
+        EXPECT_EQ(processor->getUndoManager().getUndoDescription(), "Preset") << c.id;
+    }
+}
+
+TEST_F(PresetBarFixture, aUserPresetGoneSinceTheMenuWasBuiltLoadsNothing)
+{
+    saveUserPresets({"Alpha", "Beta"});
+    bar->rebuildPresetMenu();
+    processor->setCurrentProgram(3);
+    setParameter(*processor, "cutoff", 1234.0f);
+    ASSERT_TRUE(processor->getUserPresets().deletePreset("Beta"));
+
+    choose(1001);
+    EXPECT_EQ(presetRef(*processor).program, 3);
+    EXPECT_NEAR(plainValue(*processor, "cutoff"), 1234.0f, 1.0f);
+    EXPECT_EQ(bar->presetBox.getSelectedId(), 4);
+}
+
+TEST_F(PresetBarFixture, choosingTheCurrentPresetAgainDiscardsEdits)
+{
+    choose(presetmenu::factoryId(9));
+    const float original = plainValue(*processor, "cutoff");
+    setParameter(*processor, "cutoff", original > 5000.0f ? 200.0f : 9000.0f);
+    choose(presetmenu::factoryId(9));
+    EXPECT_NEAR(plainValue(*processor, "cutoff"), original, 1.0f);
+    EXPECT_TRUE(soundsLikeFactory(*processor, 9));
+
+    saveUserPresets({"Mine"});
+    bar->rebuildPresetMenu();
+    choose(1000);
+    setParameter(*processor, "cutoff", 5000.0f);
+    choose(1000);
+    EXPECT_NEAR(plainValue(*processor, "cutoff"), 700.0f, 1.0f);
+}
+
+TEST_F(PresetBarFixture, steppingWrapsBetweenTheLastUserPresetAndTheFirstFactoryPreset)
+{
+    const int last = processor->getNumPrograms() - 1;
+    processor->setCurrentProgram(0);
+    bar->refreshPresetBox();
+    bar->prevButton.triggerClick();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
+    EXPECT_EQ(presetRef(*processor).program, last);
+    EXPECT_EQ(processor->getCurrentProgram(), last);
+
+    saveUserPresets({"One", "Two"});
+    bar->rebuildPresetMenu();
+    bar->stepPreset(+1);
+    EXPECT_EQ(presetRef(*processor).userName, "One");
+    bar->stepPreset(+1);
+    EXPECT_EQ(presetRef(*processor).userName, "Two");
+    bar->stepPreset(+1);
+    EXPECT_EQ(presetRef(*processor).program, 0);
+    EXPECT_TRUE(soundsLikeFactory(*processor, 0));
+    bar->stepPreset(-1);
+    EXPECT_EQ(presetRef(*processor).userName, "Two");
+    EXPECT_EQ(bar->presetBox.getSelectedId(), 1001);
+}
+
+TEST_F(PresetBarFixture, compareButtonsLightTheActiveSlotAndTheCopyFlashFades)
+{
+    const auto colourOf = [](juce::TextButton& b) { return b.findColour(juce::TextButton::buttonColourId); };
+    tick();
+    EXPECT_EQ(colourOf(bar->aButton), presetcolours::compareOn);
+    EXPECT_EQ(colourOf(bar->bButton), presetcolours::compareIdle);
+    EXPECT_EQ(bar->copyButton.getButtonText(), "A>B");
+
+    setParameter(*processor, "cutoff", 4000.0f);
+    bar->bButton.triggerClick();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
+    bar->bButton.triggerClick(); // B while B is active changes nothing
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
+    EXPECT_EQ(processor->getABCompare().getActiveSlot(), 1);
+    EXPECT_EQ(colourOf(bar->bButton), presetcolours::compareOn);
+    EXPECT_EQ(bar->copyButton.getButtonText(), "B>A");
+
+    bar->aButton.triggerClick();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
+    setParameter(*processor, "cutoff", 900.0f);
+    bar->copyButton.triggerClick();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
+    EXPECT_EQ(processor->getUndoManager().getUndoDescription(), "A>B");
+    EXPECT_EQ(colourOf(bar->bButton), presetcolours::compareIdle.interpolatedWith(presetcolours::compareOn, 0.8f));
+    std::vector<juce::uint8> reds;
+    for (int i = 0; i < 18; ++i)
+    {
+        tick();
+        reds.push_back(colourOf(bar->bButton).getRed());
+    }
+    EXPECT_TRUE(std::is_sorted(reds.rbegin(), reds.rend()));
+    EXPECT_GT(reds.front(), presetcolours::compareIdle.getRed());
+    EXPECT_EQ(colourOf(bar->bButton), presetcolours::compareIdle);
+    EXPECT_EQ(colourOf(bar->aButton), presetcolours::compareOn);
+
+    // Undoing the copy brings back B as it was.
+    bar->undoButton.triggerClick();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
+    processor->toggleAB();
+    EXPECT_NEAR(plainValue(*processor, "cutoff"), 4000.0f, 1.0f);
+    tick();
+    EXPECT_EQ(colourOf(bar->bButton), presetcolours::compareOn);
+}
+
+TEST_F(PresetBarFixture, starWorksOnFactoryPresetsOnlyAndTheBadgeSaysMyForUserPresets)
+{
+    processor->setCurrentProgram(5);
+    tick();
+    EXPECT_TRUE(bar->favouriteButton->isEnabled());
+    EXPECT_EQ(bar->presetBadge.getText(), getFactoryPresetCategory(5));
+
+    bar->favouriteButton->triggerClick();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
+    EXPECT_TRUE(bar->favouriteButton->getToggleState());
+    EXPECT_EQ(FavoritesStore().getNames(), juce::StringArray{getFactoryPresetName(5)});
+    EXPECT_EQ(itemIds(*submenu(presetmenu::favouritesTitle)), (std::vector<int>{6005}));
+    bar->favouriteButton->triggerClick();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
+    EXPECT_FALSE(bar->favouriteButton->getToggleState());
+    EXPECT_TRUE(FavoritesStore().getNames().isEmpty());
+    EXPECT_EQ(submenu(presetmenu::favouritesTitle), nullptr);
+
+    saveUserPresets({"Mine"});
+    ASSERT_TRUE(processor->loadUserPreset("Mine"));
+    tick();
+    EXPECT_FALSE(bar->favouriteButton->isEnabled());
+    EXPECT_FALSE(bar->favouriteButton->getToggleState());
+    EXPECT_EQ(bar->presetBadge.getText(), "My");
+    bar->toggleCurrentFavourite();
+    EXPECT_TRUE(FavoritesStore().getNames().isEmpty());
+
+    // INIT goes to the first factory preset even from a user preset.
+    bar->initButton.triggerClick();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
+    EXPECT_EQ(presetRef(*processor).program, 0);
+    EXPECT_EQ(bar->presetBox.getSelectedId(), 1);
+    tick();
+    EXPECT_EQ(bar->presetBadge.getText(), "Basic");
+}
+
+TEST_F(PresetBarFixture, undoAndRedoFollowTheHistoryAndTheBoxFollowsTheReference)
+{
+    tick();
+    EXPECT_FALSE(bar->undoButton.isEnabled());
+    choose(presetmenu::factoryId(4));
+    choose(presetmenu::factoryId(8));
+    tick();
+    EXPECT_TRUE(bar->undoButton.isEnabled());
+    EXPECT_FALSE(bar->redoButton.isEnabled());
+
+    bar->undoButton.triggerClick();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
+    tick();
+    EXPECT_EQ(presetRef(*processor).program, 4);
+    EXPECT_EQ(bar->presetBox.getSelectedId(), 5);
+    EXPECT_TRUE(soundsLikeFactory(*processor, 4));
+    EXPECT_TRUE(bar->redoButton.isEnabled());
+
+    bar->redoButton.triggerClick();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
+    tick();
+    EXPECT_EQ(bar->presetBox.getSelectedId(), 9);
+
+    // A user preset the box has no row for shows by name.
+    writeRef(*processor, {velmor::PresetRef::userPreset, "Elsewhere"});
+    tick();
+    EXPECT_EQ(bar->presetBox.getSelectedId(), 0);
+    EXPECT_EQ(bar->presetBox.getText(), "Elsewhere");
+}
+
+TEST_F(PresetBarFixture, brandButtonOpensTheMakersSiteUnlessNoAddressIsSet)
+{
+    bar->siteButton.triggerClick();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0], juce::String(JucePlugin_ManufacturerWebsite));
+    EXPECT_TRUE(opened[0].startsWith("https://"));
+    bar->siteAddress = {};
+    bar->siteButton.triggerClick();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
+    EXPECT_EQ(opened.size(), 1);
+}
+
+TEST_F(PresetBarFixture, moreUserPresetsThanTheIdRangeStayOutOfTheMenuAndStepping)
+{
+    // Written straight to the file: saving 4000 presets one by one would
+    // rewrite it 4000 times.
+    juce::XmlElement root("UserPresets");
+    const auto params = processor->getParameterState().copyState();
+    for (int k = 0; k < presetmenu::maxListedUserPresets + 3; ++k)
+    {
+        auto* preset = root.createNewChildElement("Preset");
+        preset->setAttribute("name", "User " + juce::String(k));
+        preset->addChildElement(params.createXml().release());
+    }
+    ASSERT_TRUE(root.writeTo(settings.file("UserPresets.xml")));
+    processor = std::make_unique<VelmorSynthAudioProcessor>();
+    open();
+    ASSERT_EQ(processor->getUserPresets().getPresetNames().size(), presetmenu::maxListedUserPresets + 3);
+
+    const auto ids = itemIds(*submenu(presetmenu::userPresetsTitle));
+    EXPECT_EQ(ids.size(), static_cast<size_t>(presetmenu::maxListedUserPresets + 1));
+    EXPECT_EQ(ids[ids.size() - 2], 4999);
+    EXPECT_EQ(ids.back(), 0); // the note saying three more exist
+
+    processor->setCurrentProgram(0);
+    bar->refreshPresetBox();
+    bar->stepPreset(-1);
+    EXPECT_EQ(presetRef(*processor).userName, "User 3999");
+    bar->stepPreset(+1);
+    EXPECT_EQ(presetRef(*processor).program, 0);
+}
