@@ -1,107 +1,11 @@
-#include "StateTestSupport.h"
+#include "PresetBarFixture.h"
 
-#include "editor/presets/PresetBar.h"
 #include "editor/presets/PresetMenuIds.h"
 #include "editor/presets/PresetMenuItem.h"
 #include "editor/presets/PresetMenuModel.h"
 #include "editor/presets/PresetPalette.h"
 
 using namespace testing_support;
-
-namespace
-{
-// The preset bar of an editor, on a plain parent, driving a real processor.
-struct PresetBarFixture : ::testing::Test
-{
-    ScopedSettingsFolder settings;
-    std::unique_ptr<VelmorSynthAudioProcessor> processor = std::make_unique<VelmorSynthAudioProcessor>();
-    juce::Component editor;
-    std::unique_ptr<PresetBar> bar;
-
-    PresetBarFixture() { open(); }
-
-    void open()
-    {
-        bar.reset();
-        bar = std::make_unique<PresetBar>(*processor, std::make_unique<juce::TextButton>("star"),
-                                          std::make_unique<juce::TextButton>("grid"));
-        bar->openUrl = [this](const juce::URL& url) { opened.add(url.toString(false)); };
-        bar->buildPresetBar(editor);
-        bar->addBadge(editor);
-        bar->buildCompareBar(editor);
-        bar->createPresetPanel(editor);
-        editor.setSize(1480, 936);
-        bar->presetPanel->setBounds(editor.getLocalBounds());
-    }
-
-    void tick()
-    {
-        bar->tickCompareSlot();
-        bar->tickPresetReference();
-        bar->tickCopyFlash();
-        bar->tickUndoRedo();
-        bar->tickFavouriteAndBadge();
-    }
-
-    void saveUserPresets(std::initializer_list<const char*> names)
-    {
-        for (const auto* name : names)
-        {
-            setParameter(*processor, "cutoff", 300.0f + 100.0f * static_cast<float>(std::strlen(name)));
-            ASSERT_TRUE(processor->getUserPresets().savePreset(name));
-        }
-    }
-
-    void choose(int id) { bar->presetBox.menuFinished(id); }
-
-    juce::StringArray rootTitles()
-    {
-        juce::StringArray titles;
-        for (juce::PopupMenu::MenuItemIterator it(*bar->presetBox.getRootMenu()); it.next();)
-            titles.add(it.getItem().isSeparator ? juce::String("---") : it.getItem().text);
-        return titles;
-    }
-
-    const juce::PopupMenu* submenu(const juce::String& title)
-    {
-        for (juce::PopupMenu::MenuItemIterator it(*bar->presetBox.getRootMenu()); it.next();)
-            if (it.getItem().text == title)
-                return it.getItem().subMenu.get();
-        return nullptr;
-    }
-
-    juce::StringArray opened;
-};
-
-std::vector<int> itemIds(const juce::PopupMenu& menu)
-{
-    std::vector<int> ids;
-    for (juce::PopupMenu::MenuItemIterator it(menu); it.next();)
-        ids.push_back(it.getItem().itemID);
-    return ids;
-}
-
-bool soundsLikeFactory(VelmorSynthAudioProcessor& p, int index)
-{
-    VelmorSynthAudioProcessor reference;
-    reference.setCurrentProgram(index);
-    for (auto* param : rangedParameters(p))
-    {
-        const auto& id = param->getParameterID();
-        if (std::abs(plainValue(p, id) - plainValue(reference, id)) > 1e-4f)
-            return false;
-    }
-    return true;
-}
-
-int indexOfPreset(const juce::String& name)
-{
-    for (int i = 0; i < getNumFactoryPresets(); ++i)
-        if (getFactoryPresetName(i) == name)
-            return i;
-    return -1;
-}
-} // namespace
 
 TEST_F(PresetBarFixture, rootMenuListsFavouritesAndUserPresetsOnlyWhenThereAreAny)
 {
@@ -133,7 +37,8 @@ TEST_F(PresetBarFixture, rootMenuListsFavouritesAndUserPresetsOnlyWhenThereAreAn
     // Every row carries its own picture of the sound.
     for (juce::PopupMenu::MenuItemIterator it(*bar->presetBox.getRootMenu(), true); it.next();)
         if (it.getItem().itemID != 0)
-            EXPECT_NE(dynamic_cast<PresetMenuItem*>(it.getItem().customComponent.get()), nullptr) << it.getItem().text;
+            EXPECT_NE(dynamic_cast<PresetMenuItem*>(it.getItem().customComponent.get()), nullptr)
+                << it.getItem().text;
 }
 
 TEST_F(PresetBarFixture, choosingARowOfEachKindLoadsItsSoundAndShowsItsCategoryRow)
@@ -151,7 +56,7 @@ TEST_F(PresetBarFixture, choosingARowOfEachKindLoadsItsSoundAndShowsItsCategoryR
         int shownId;
     };
     const Case cases[] = {
-        {5000, 0, "", 1},                  // "Init" from the first sound group
+        {5000, 0, "", 1}, // "Init" from the first sound group
         {presetmenu::factoryId(bass), bass, "", bass + 1},
         {presetmenu::groupId(bass), bass, "", bass + 1},
         {presetmenu::favouriteId(12), 12, "", 13},
@@ -216,7 +121,7 @@ TEST_F(PresetBarFixture, steppingWrapsBetweenTheLastUserPresetAndTheFirstFactory
     processor->setCurrentProgram(0);
     bar->refreshPresetBox();
     bar->prevButton.triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
+    runMessageLoop();
     EXPECT_EQ(presetRef(*processor).program, last);
     EXPECT_EQ(processor->getCurrentProgram(), last);
 
@@ -244,20 +149,21 @@ TEST_F(PresetBarFixture, compareButtonsLightTheActiveSlotAndTheCopyFlashFades)
 
     setParameter(*processor, "cutoff", 4000.0f);
     bar->bButton.triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
+    runMessageLoop();
     bar->bButton.triggerClick(); // B while B is active changes nothing
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
+    runMessageLoop();
     EXPECT_EQ(processor->getABCompare().getActiveSlot(), 1);
     EXPECT_EQ(colourOf(bar->bButton), presetcolours::compareOn);
     EXPECT_EQ(bar->copyButton.getButtonText(), "B>A");
 
     bar->aButton.triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
+    runMessageLoop();
     setParameter(*processor, "cutoff", 900.0f);
     bar->copyButton.triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
+    runMessageLoop();
     EXPECT_EQ(processor->getUndoManager().getUndoDescription(), "A>B");
-    EXPECT_EQ(colourOf(bar->bButton), presetcolours::compareIdle.interpolatedWith(presetcolours::compareOn, 0.8f));
+    EXPECT_EQ(colourOf(bar->bButton),
+              presetcolours::compareIdle.interpolatedWith(presetcolours::compareOn, 0.8f));
     std::vector<juce::uint8> reds;
     for (int i = 0; i < 18; ++i)
     {
@@ -271,7 +177,7 @@ TEST_F(PresetBarFixture, compareButtonsLightTheActiveSlotAndTheCopyFlashFades)
 
     // Undoing the copy brings back B as it was.
     bar->undoButton.triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
+    runMessageLoop();
     processor->toggleAB();
     EXPECT_NEAR(plainValue(*processor, "cutoff"), 4000.0f, 1.0f);
     tick();
@@ -286,12 +192,12 @@ TEST_F(PresetBarFixture, starWorksOnFactoryPresetsOnlyAndTheBadgeSaysMyForUserPr
     EXPECT_EQ(bar->presetBadge.getText(), getFactoryPresetCategory(5));
 
     bar->favouriteButton->triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
+    runMessageLoop();
     EXPECT_TRUE(bar->favouriteButton->getToggleState());
     EXPECT_EQ(FavoritesStore().getNames(), juce::StringArray{getFactoryPresetName(5)});
     EXPECT_EQ(itemIds(*submenu(presetmenu::favouritesTitle)), (std::vector<int>{6005}));
     bar->favouriteButton->triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
+    runMessageLoop();
     EXPECT_FALSE(bar->favouriteButton->getToggleState());
     EXPECT_TRUE(FavoritesStore().getNames().isEmpty());
     EXPECT_EQ(submenu(presetmenu::favouritesTitle), nullptr);
@@ -307,7 +213,7 @@ TEST_F(PresetBarFixture, starWorksOnFactoryPresetsOnlyAndTheBadgeSaysMyForUserPr
 
     // INIT goes to the first factory preset even from a user preset.
     bar->initButton.triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
+    runMessageLoop();
     EXPECT_EQ(presetRef(*processor).program, 0);
     EXPECT_EQ(bar->presetBox.getSelectedId(), 1);
     tick();
@@ -325,7 +231,7 @@ TEST_F(PresetBarFixture, undoAndRedoFollowTheHistoryAndTheBoxFollowsTheReference
     EXPECT_FALSE(bar->redoButton.isEnabled());
 
     bar->undoButton.triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
+    runMessageLoop();
     tick();
     EXPECT_EQ(presetRef(*processor).program, 4);
     EXPECT_EQ(bar->presetBox.getSelectedId(), 5);
@@ -333,7 +239,7 @@ TEST_F(PresetBarFixture, undoAndRedoFollowTheHistoryAndTheBoxFollowsTheReference
     EXPECT_TRUE(bar->redoButton.isEnabled());
 
     bar->redoButton.triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
+    runMessageLoop();
     tick();
     EXPECT_EQ(bar->presetBox.getSelectedId(), 9);
 
@@ -347,13 +253,13 @@ TEST_F(PresetBarFixture, undoAndRedoFollowTheHistoryAndTheBoxFollowsTheReference
 TEST_F(PresetBarFixture, brandButtonOpensTheMakersSiteUnlessNoAddressIsSet)
 {
     bar->siteButton.triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
+    runMessageLoop();
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened[0], juce::String(JucePlugin_ManufacturerWebsite));
     EXPECT_TRUE(opened[0].startsWith("https://"));
     bar->siteAddress = {};
     bar->siteButton.triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
+    runMessageLoop();
     EXPECT_EQ(opened.size(), 1);
 }
 

@@ -353,7 +353,8 @@ void PresetBar::refreshPresetBox()
         const int k = names.indexOf(ref.userName);
         if (k >= 0 && k < presetmenu::listedUserCount(names.size()))
             presetBox.setSelectedId(presetmenu::userId(k), juce::dontSendNotification);
-        else
+        // A preset saved since the menu was built has no row yet: show its name.
+        if (presetBox.getSelectedId() == presetmenu::noneId)
             presetBox.setText(ref.userName, juce::dontSendNotification);
         return;
     }
