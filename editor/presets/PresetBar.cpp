@@ -351,10 +351,11 @@ void PresetBar::refreshPresetBox()
     {
         const auto names = processor.getUserPresets().getPresetNames();
         const int k = names.indexOf(ref.userName);
-        if (k >= 0 && k < presetmenu::listedUserCount(names.size()))
-            presetBox.setSelectedId(presetmenu::userId(k), juce::dontSendNotification);
+        const int id = k >= 0 && k < presetmenu::listedUserCount(names.size()) ? presetmenu::userId(k)
+                                                                                : presetmenu::noneId;
+        presetBox.setSelectedId(id, juce::dontSendNotification);
         // A preset saved since the menu was built has no row yet: show its name.
-        if (presetBox.getSelectedId() == presetmenu::noneId)
+        if (id == presetmenu::noneId || presetBox.getSelectedId() != id)
             presetBox.setText(ref.userName, juce::dontSendNotification);
         return;
     }
