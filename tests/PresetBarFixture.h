@@ -3,6 +3,7 @@
 #include "StateTestSupport.h"
 
 #include "editor/presets/PresetBar.h"
+#include "presets/FavoritesStore.h"
 
 #include <cstring>
 
@@ -18,29 +19,45 @@ struct PresetBarFixture : ::testing::Test
 
     PresetBarFixture() { open(); }
 
+    // The editor's buttons, as the bar drives them.
+    juce::TextButton siteButton, prevButton, nextButton, initButton, aButton{"A"}, bButton{"B"},
+        copyButton{"A>B"};
+    juce::TextButton favouriteButton{"favourite"}, presetsButton{"presets"};
+    std::unique_ptr<FavoritesStore> favourites;
+
     void open()
     {
         bar.reset();
-        bar = std::make_unique<PresetBar>(*processor, std::make_unique<juce::TextButton>("star"),
-                                          std::make_unique<juce::TextButton>("grid"));
+        favourites = std::make_unique<FavoritesStore>();
+        bar = std::make_unique<PresetBar>(*processor, *favourites,
+                                          PresetBar::Controls{siteButton, prevButton, nextButton, initButton,
+                                                              favouriteButton, presetsButton, aButton,
+                                                              bButton, copyButton});
         bar->openUrl = [this](const juce::URL& url) { opened.add(url.toString(false)); };
-        bar->buildPresetBar(editor);
-        bar->addBadge(editor);
-        bar->buildCompareBar(editor);
+        bar->buildPresetBar();
+        bar->buildCompareBar();
         bar->createPresetPanel(editor);
         editor.setSize(1480, 936);
         bar->presetPanel->setBounds(editor.getLocalBounds());
     }
 
+    // The editor's tick steps that belong to the bar.
     void tick()
     {
-        bar->tickCompareSlot();
-        bar->tickPresetReference();
+        if (processor->getABCompare().getActiveSlot() != lastAbSlot)
+        {
+            lastAbSlot = processor->getABCompare().getActiveSlot();
+            bar->updateCompareButtons();
+        }
+        const auto ref = velmor::readPresetRef(processor->getParameterState().state);
+        if (ref.program != bar->lastPresetProgram || ref.userName != bar->lastPresetUser)
+            bar->refreshPresetBox();
         bar->tickCopyFlash();
-        bar->tickUndoRedo();
-        bar->tickFavouriteAndBadge();
+        bar->updateFavouriteStar();
+        bar->updateBadge();
     }
 
+    int lastAbSlot = -1;
     void saveUserPresets(std::initializer_list<const char*> names)
     {
         for (const auto* name : names)

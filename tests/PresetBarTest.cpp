@@ -3,7 +3,7 @@
 #include "editor/presets/PresetMenuIds.h"
 #include "editor/presets/PresetMenuItem.h"
 #include "editor/presets/PresetMenuModel.h"
-#include "editor/presets/PresetPalette.h"
+#include "editor/style/Palette.h"
 
 using namespace testing_support;
 
@@ -120,7 +120,7 @@ TEST_F(PresetBarFixture, steppingWrapsBetweenTheLastUserPresetAndTheFirstFactory
     const int last = processor->getNumPrograms() - 1;
     processor->setCurrentProgram(0);
     bar->refreshPresetBox();
-    bar->prevButton.triggerClick();
+    prevButton.triggerClick();
     runMessageLoop();
     EXPECT_EQ(presetRef(*processor).program, last);
     EXPECT_EQ(processor->getCurrentProgram(), last);
@@ -143,76 +143,75 @@ TEST_F(PresetBarFixture, compareButtonsLightTheActiveSlotAndTheCopyFlashFades)
 {
     const auto colourOf = [](juce::TextButton& b) { return b.findColour(juce::TextButton::buttonColourId); };
     tick();
-    EXPECT_EQ(colourOf(bar->aButton), presetcolours::compareOn);
-    EXPECT_EQ(colourOf(bar->bButton), presetcolours::compareIdle);
-    EXPECT_EQ(bar->copyButton.getButtonText(), "A>B");
+    EXPECT_EQ(colourOf(aButton), palette::compareOn);
+    EXPECT_EQ(colourOf(bButton), palette::compareIdle);
+    EXPECT_EQ(copyButton.getButtonText(), "A>B");
 
     setParameter(*processor, "cutoff", 4000.0f);
-    bar->bButton.triggerClick();
+    bButton.triggerClick();
     runMessageLoop();
-    bar->bButton.triggerClick(); // B while B is active changes nothing
+    bButton.triggerClick(); // B while B is active changes nothing
     runMessageLoop();
     EXPECT_EQ(processor->getABCompare().getActiveSlot(), 1);
-    EXPECT_EQ(colourOf(bar->bButton), presetcolours::compareOn);
-    EXPECT_EQ(bar->copyButton.getButtonText(), "B>A");
+    EXPECT_EQ(colourOf(bButton), palette::compareOn);
+    EXPECT_EQ(copyButton.getButtonText(), "B>A");
 
-    bar->aButton.triggerClick();
+    aButton.triggerClick();
     runMessageLoop();
     setParameter(*processor, "cutoff", 900.0f);
-    bar->copyButton.triggerClick();
+    copyButton.triggerClick();
     runMessageLoop();
     EXPECT_EQ(processor->getUndoManager().getUndoDescription(), "A>B");
-    EXPECT_EQ(colourOf(bar->bButton),
-              presetcolours::compareIdle.interpolatedWith(presetcolours::compareOn, 0.8f));
+    EXPECT_EQ(colourOf(bButton), palette::compareIdle.interpolatedWith(palette::compareOn, 0.8f));
     std::vector<juce::uint8> reds;
     for (int i = 0; i < 18; ++i)
     {
         tick();
-        reds.push_back(colourOf(bar->bButton).getRed());
+        reds.push_back(colourOf(bButton).getRed());
     }
     EXPECT_TRUE(std::is_sorted(reds.rbegin(), reds.rend()));
-    EXPECT_GT(reds.front(), presetcolours::compareIdle.getRed());
-    EXPECT_EQ(colourOf(bar->bButton), presetcolours::compareIdle);
-    EXPECT_EQ(colourOf(bar->aButton), presetcolours::compareOn);
+    EXPECT_GT(reds.front(), palette::compareIdle.getRed());
+    EXPECT_EQ(colourOf(bButton), palette::compareIdle);
+    EXPECT_EQ(colourOf(aButton), palette::compareOn);
 
     // Undoing the copy brings back B as it was.
-    bar->undoButton.triggerClick();
+    processor->getUndoManager().undo();
     runMessageLoop();
     processor->toggleAB();
     EXPECT_NEAR(plainValue(*processor, "cutoff"), 4000.0f, 1.0f);
     tick();
-    EXPECT_EQ(colourOf(bar->bButton), presetcolours::compareOn);
+    EXPECT_EQ(colourOf(bButton), palette::compareOn);
 }
 
 TEST_F(PresetBarFixture, starWorksOnFactoryPresetsOnlyAndTheBadgeSaysMyForUserPresets)
 {
     processor->setCurrentProgram(5);
     tick();
-    EXPECT_TRUE(bar->favouriteButton->isEnabled());
+    EXPECT_TRUE(favouriteButton.isEnabled());
     EXPECT_EQ(bar->presetBadge.getText(), getFactoryPresetCategory(5));
 
-    bar->favouriteButton->triggerClick();
+    favouriteButton.triggerClick();
     runMessageLoop();
-    EXPECT_TRUE(bar->favouriteButton->getToggleState());
+    EXPECT_TRUE(favouriteButton.getToggleState());
     EXPECT_EQ(FavoritesStore().getNames(), juce::StringArray{getFactoryPresetName(5)});
     EXPECT_EQ(itemIds(*submenu(presetmenu::favouritesTitle)), (std::vector<int>{6005}));
-    bar->favouriteButton->triggerClick();
+    favouriteButton.triggerClick();
     runMessageLoop();
-    EXPECT_FALSE(bar->favouriteButton->getToggleState());
+    EXPECT_FALSE(favouriteButton.getToggleState());
     EXPECT_TRUE(FavoritesStore().getNames().isEmpty());
     EXPECT_EQ(submenu(presetmenu::favouritesTitle), nullptr);
 
     saveUserPresets({"Mine"});
     ASSERT_TRUE(processor->loadUserPreset("Mine"));
     tick();
-    EXPECT_FALSE(bar->favouriteButton->isEnabled());
-    EXPECT_FALSE(bar->favouriteButton->getToggleState());
+    EXPECT_FALSE(favouriteButton.isEnabled());
+    EXPECT_FALSE(favouriteButton.getToggleState());
     EXPECT_EQ(bar->presetBadge.getText(), "My");
     bar->toggleCurrentFavourite();
     EXPECT_TRUE(FavoritesStore().getNames().isEmpty());
 
     // INIT goes to the first factory preset even from a user preset.
-    bar->initButton.triggerClick();
+    initButton.triggerClick();
     runMessageLoop();
     EXPECT_EQ(presetRef(*processor).program, 0);
     EXPECT_EQ(bar->presetBox.getSelectedId(), 1);
@@ -220,25 +219,21 @@ TEST_F(PresetBarFixture, starWorksOnFactoryPresetsOnlyAndTheBadgeSaysMyForUserPr
     EXPECT_EQ(bar->presetBadge.getText(), "Basic");
 }
 
-TEST_F(PresetBarFixture, undoAndRedoFollowTheHistoryAndTheBoxFollowsTheReference)
+TEST_F(PresetBarFixture, undoAndRedoOfPresetLoadsTakeTheBoxAlong)
 {
     tick();
-    EXPECT_FALSE(bar->undoButton.isEnabled());
     choose(presetmenu::factoryId(4));
     choose(presetmenu::factoryId(8));
     tick();
-    EXPECT_TRUE(bar->undoButton.isEnabled());
-    EXPECT_FALSE(bar->redoButton.isEnabled());
 
-    bar->undoButton.triggerClick();
+    processor->getUndoManager().undo();
     runMessageLoop();
     tick();
     EXPECT_EQ(presetRef(*processor).program, 4);
     EXPECT_EQ(bar->presetBox.getSelectedId(), 5);
     EXPECT_TRUE(soundsLikeFactory(*processor, 4));
-    EXPECT_TRUE(bar->redoButton.isEnabled());
 
-    bar->redoButton.triggerClick();
+    processor->getUndoManager().redo();
     runMessageLoop();
     tick();
     EXPECT_EQ(bar->presetBox.getSelectedId(), 9);
@@ -252,13 +247,13 @@ TEST_F(PresetBarFixture, undoAndRedoFollowTheHistoryAndTheBoxFollowsTheReference
 
 TEST_F(PresetBarFixture, brandButtonOpensTheMakersSiteUnlessNoAddressIsSet)
 {
-    bar->siteButton.triggerClick();
+    siteButton.triggerClick();
     runMessageLoop();
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened[0], juce::String(JucePlugin_ManufacturerWebsite));
     EXPECT_TRUE(opened[0].startsWith("https://"));
     bar->siteAddress = {};
-    bar->siteButton.triggerClick();
+    siteButton.triggerClick();
     runMessageLoop();
     EXPECT_EQ(opened.size(), 1);
 }

@@ -1,7 +1,7 @@
 #include "PresetBarFixture.h"
 
 #include "editor/presets/PresetMenuModel.h"
-#include "editor/presets/PresetPalette.h"
+#include "editor/style/Palette.h"
 
 using namespace testing_support;
 
@@ -238,7 +238,7 @@ TEST(PresetCard, everyDeletableCardShowsItsDeleteMark)
     {
         PresetCard card;
         card.title = "Mine";
-        card.colour = presetcolours::userCard;
+        card.colour = palette::accentUser;
         card.deletable = true;
         if (withContent)
             card.paintContent = [](juce::Graphics&, juce::Rectangle<int>) {};

@@ -1,7 +1,8 @@
 #include "PanelGeometry.h"
 
+#include "editor/style/Palette.h"
+
 #include <algorithm>
-#include <array>
 
 namespace presetpanel
 {
@@ -57,10 +58,7 @@ CardGrid layoutCards(int viewportWidth, int viewportHeight, int numCards)
 
 std::uint32_t categoryColour(int c) noexcept
 {
-    static constexpr std::array<std::uint32_t, 11> colours{0xff9aa6b8, 0xffe9608e, 0xffe0a13a, 0xffc069e0,
-                                                           0xff8b7bf0, 0xff4fbf6b, 0xff4a90e2, 0xffa9cf4a,
-                                                           0xff45c0b0, 0xff33c1c9, 0xffe0565f};
-    return colours[static_cast<size_t>(((c % 11) + 11) % 11)];
+    return palette::categoryColours[((c % 11) + 11) % 11].getARGB();
 }
 
 std::uint32_t hoverShade(std::uint32_t argb) noexcept

@@ -3,8 +3,7 @@
 #include "PresetDrawing.h"
 #include "PresetMenuItem.h"
 #include "PresetMenuModel.h"
-#include "PresetPalette.h"
-#include "editor/EditorLayout.h"
+#include "editor/style/Palette.h"
 #include "plugin/PluginIdentity.h"
 #include "plugin/PluginProcessor.h"
 #include "plugin/PresetRef.h"
@@ -29,10 +28,8 @@ juce::PopupMenu::Item rowItem(const presetmenu::Entry& entry, std::unique_ptr<Pr
 }
 } // namespace
 
-PresetBar::PresetBar(VelmorSynthAudioProcessor& p, std::unique_ptr<juce::Button> starButton,
-                     std::unique_ptr<juce::Button> gridButton, const juce::String& favouritesPath)
-    : favouriteButton(std::move(starButton)), presetsButton(std::move(gridButton)),
-      favourites(favouritesPath), siteAddress(velmor::makerWebsite), processor(p)
+PresetBar::PresetBar(VelmorSynthAudioProcessor& p, FavoritesStore& favouritesToUse, Controls controlsToUse)
+    : siteAddress(velmor::makerWebsite), processor(p), favourites(favouritesToUse), controls(controlsToUse)
 {
     openUrl = [](const juce::URL& url) { url.launchInDefaultBrowser(); };
 }
@@ -44,148 +41,90 @@ bool PresetBar::isFactoryIndex(int program) const
     return program >= 0 && program < std::min(getNumFactoryPresets(), processor.getNumPrograms());
 }
 
-void PresetBar::buildPresetBar(juce::Component& parent)
+void PresetBar::buildPresetBar()
 {
     presetBox.setJustificationType(juce::Justification::centred);
     presetBox.setTextWhenNothingSelected(jp("—"));
     rebuildPresetMenu();
     presetBox.onChange = [this] { onPresetBoxChange(); };
-    parent.addAndMakeVisible(presetBox);
 
-    prevButton.onClick = [this] { stepPreset(-1); };
-    nextButton.onClick = [this] { stepPreset(+1); };
-    initButton.onClick = [this]
+    controls.prevButton.setButtonText("<");
+    controls.nextButton.setButtonText(">");
+    controls.initButton.setButtonText("INIT");
+    controls.prevButton.onClick = [this] { stepPreset(-1); };
+    controls.nextButton.onClick = [this] { stepPreset(+1); };
+    controls.initButton.onClick = [this]
     {
         processor.setCurrentProgram(std::min(0, processor.getNumPrograms() - 1));
         refreshPresetBox();
     };
-    parent.addAndMakeVisible(prevButton);
-    parent.addAndMakeVisible(nextButton);
-    parent.addAndMakeVisible(initButton);
 
-    siteButton.setButtonText("VELMOR");
-    siteButton.setTooltip(
+    controls.siteButton.setButtonText("VELMOR");
+    controls.siteButton.setTooltip(
         jp("VELMOR のほかのプラグインを見る（公式サイトが開きます。無料版がそろっています）"));
-    siteButton.onClick = [this]
+    controls.siteButton.onClick = [this]
     {
         if (siteAddress.isNotEmpty() && openUrl != nullptr)
             openUrl(juce::URL(siteAddress));
     };
-    parent.addAndMakeVisible(siteButton);
 
-    if (presetsButton != nullptr)
-    {
-        presetsButton->onClick = [this] { openPresetPanel(); };
-        parent.addAndMakeVisible(*presetsButton);
-    }
-    if (favouriteButton != nullptr)
-    {
-        favouriteButton->setClickingTogglesState(false);
-        favouriteButton->setTooltip(
-            jp("いまのプリセットをお気に入りにする／外す（プルダウンの「★ Favorites」から呼び出せる）"));
-        favouriteButton->onClick = [this] { toggleCurrentFavourite(); };
-        parent.addAndMakeVisible(*favouriteButton);
-    }
+    controls.presetsButton.onClick = [this] { openPresetPanel(); };
+
+    controls.favouriteButton.setClickingTogglesState(false);
+    controls.favouriteButton.setTooltip(
+        jp("いまのプリセットをお気に入りにする／外す（プルダウンの「★ Favorites」から呼び出せる）"));
+    controls.favouriteButton.onClick = [this] { toggleCurrentFavourite(); };
 }
 
-void PresetBar::addBadge(juce::Component& parent)
+void PresetBar::buildCompareBar()
 {
-    parent.addAndMakeVisible(presetBadge);
-}
-
-void PresetBar::buildCompareBar(juce::Component& parent)
-{
-    aButton.onClick = [this]
+    controls.aButton.onClick = [this]
     {
         if (processor.getABCompare().getActiveSlot() != 0)
             processor.toggleAB();
         updateCompareButtons();
         refreshPresetBox();
     };
-    bButton.onClick = [this]
+    controls.bButton.onClick = [this]
     {
         if (processor.getABCompare().getActiveSlot() != 1)
             processor.toggleAB();
         updateCompareButtons();
         refreshPresetBox();
     };
-    copyButton.onClick = [this]
+    controls.copyButton.onClick = [this]
     {
         processor.getABCompare().copyToOther();
         copyFlashTicks = copyFlashLength;
         updateCompareButtons();
     };
-    aButton.setTooltip(jp("A の設定に切り替える（2つの設定を聴き比べる）"));
-    bButton.setTooltip(jp("B の設定に切り替える（2つの設定を聴き比べる）"));
-    copyButton.setTooltip(jp("いまの設定を反対側へ写す（反対側は上書きされます。UNDO で戻せます）"));
-    parent.addAndMakeVisible(aButton);
-    parent.addAndMakeVisible(bButton);
-    parent.addAndMakeVisible(copyButton);
+    controls.aButton.setTooltip(jp("A の設定に切り替える（2つの設定を聴き比べる）"));
+    controls.bButton.setTooltip(jp("B の設定に切り替える（2つの設定を聴き比べる）"));
+    controls.copyButton.setTooltip(jp("いまの設定を反対側へ写す（反対側は上書きされます。UNDO で戻せます）"));
     updateCompareButtons();
-
-    undoButton.onClick = [this] { processor.getUndoManager().undo(); };
-    redoButton.onClick = [this] { processor.getUndoManager().redo(); };
-    parent.addAndMakeVisible(undoButton);
-    parent.addAndMakeVisible(redoButton);
 }
 
 void PresetBar::createPresetPanel(juce::Component& editor)
 {
     presetPanel = std::make_unique<PresetPanel>(processor.getUserPresets());
-    presetPanel->onPresetsChanged = [this] { rebuildPresetMenu(); };
-    presetPanel->onLoadFactory = [this](int index)
+    auto* panel = presetPanel.get();
+    panel->onPresetsChanged = [this] { rebuildPresetMenu(); };
+    panel->onLoadFactory = [this](int index)
     {
         processor.setCurrentProgram(juce::jlimit(0, std::max(processor.getNumPrograms() - 1, 0), index));
         refreshPresetBox();
     };
-    presetPanel->onLoadUser = [this](const juce::String& name)
+    panel->onLoadUser = [this](const juce::String& name)
     {
         processor.loadUserPreset(name);
         refreshPresetBox();
     };
-    presetPanel->onUserPresetSaved = [this](const juce::String& name) { processor.markUserPreset(name); };
-    presetPanel->factoryCardPainter = [this](juce::Graphics& g, juce::Rectangle<int> r, int index)
+    panel->onUserPresetSaved = [this](const juce::String& name) { processor.markUserPreset(name); };
+    panel->factoryCardPainter = [this](juce::Graphics& g, juce::Rectangle<int> r, int index)
     { paintFactoryCard(g, r, index); };
-    presetPanel->userCardPainter = [this](juce::Graphics& g, juce::Rectangle<int> r, const juce::String& name)
+    panel->userCardPainter = [this](juce::Graphics& g, juce::Rectangle<int> r, const juce::String& name)
     { paintUserCard(g, r, name); };
-    editor.addChildComponent(*presetPanel);
-}
-
-void PresetBar::layout()
-{
-    using editor_layout::bounds;
-    using editor_layout::Slot;
-    undoButton.setBounds(bounds(Slot::undoButton));
-    redoButton.setBounds(bounds(Slot::redoButton));
-    siteButton.setBounds(bounds(Slot::siteButton));
-    prevButton.setBounds(bounds(Slot::prevButton));
-    presetBox.setBounds(bounds(Slot::presetBox));
-    presetBadge.setBounds(bounds(Slot::presetBadge));
-    nextButton.setBounds(bounds(Slot::nextButton));
-    if (favouriteButton != nullptr)
-        favouriteButton->setBounds(bounds(Slot::favouriteButton));
-    if (presetsButton != nullptr)
-        presetsButton->setBounds(bounds(Slot::presetsButton));
-    aButton.setBounds(bounds(Slot::aButton));
-    bButton.setBounds(bounds(Slot::bButton));
-    copyButton.setBounds(bounds(Slot::copyButton));
-    initButton.setBounds(bounds(Slot::initButton));
-}
-
-void PresetBar::tickCompareSlot()
-{
-    if (const int slot = processor.getABCompare().getActiveSlot(); slot != lastAbSlot)
-    {
-        lastAbSlot = slot;
-        updateCompareButtons();
-    }
-}
-
-void PresetBar::tickPresetReference()
-{
-    const auto ref = velmor::readPresetRef(processor.getParameterState().state);
-    if (ref.program != lastPresetProgram || ref.userName != lastPresetUser)
-        refreshPresetBox();
+    editor.addChildComponent(*panel);
 }
 
 void PresetBar::tickCopyFlash()
@@ -197,33 +136,25 @@ void PresetBar::tickCopyFlash()
     }
 }
 
-void PresetBar::tickUndoRedo()
+void PresetBar::updateFavouriteStar()
 {
-    undoButton.setEnabled(processor.getUndoManager().canUndo());
-    redoButton.setEnabled(processor.getUndoManager().canRedo());
+    const auto ref = velmor::readPresetRef(processor.getParameterState().state);
+    const bool factory = isFactoryIndex(ref.program);
+    controls.favouriteButton.setEnabled(factory);
+    controls.favouriteButton.setToggleState(
+        factory && favourites.isFavorite(getFactoryPresetName(ref.program)), juce::dontSendNotification);
 }
 
-void PresetBar::tickFavouriteAndBadge()
+void PresetBar::updateBadge()
 {
     const auto ref = velmor::readPresetRef(processor.getParameterState().state);
     auto& state = processor.getParameterState();
     if (isFactoryIndex(ref.program))
     {
-        if (favouriteButton != nullptr)
-        {
-            favouriteButton->setEnabled(true);
-            favouriteButton->setToggleState(favourites.isFavorite(getFactoryPresetName(ref.program)),
-                                            juce::dontSendNotification);
-        }
         const auto& preset = getFactoryPresets()[static_cast<size_t>(ref.program)];
         presetBadge.setSound(getFactoryPresetCategory(ref.program),
                              character::featuresFromPreset(state, preset));
         return;
-    }
-    if (favouriteButton != nullptr)
-    {
-        favouriteButton->setEnabled(false);
-        favouriteButton->setToggleState(false, juce::dontSendNotification);
     }
     presetBadge.setSound(ref.program == velmor::PresetRef::userPreset ? juce::String("My") : juce::String(),
                          character::featuresFromParameters(state));
@@ -285,7 +216,7 @@ void PresetBar::rebuildPresetMenu()
                 {
                     const int index = choice.index;
                     component = std::make_unique<PresetMenuItem>(
-                        entry.text, bankFeatures[static_cast<size_t>(index)], juce::Colour(entry.accent),
+                        entry.text, bankFeatures[static_cast<size_t>(index)], entry.accent,
                         [this, index] {
                             return velmor::readPresetRef(processor.getParameterState().state).program ==
                                    index;
@@ -296,8 +227,7 @@ void PresetBar::rebuildPresetMenu()
                 {
                     const auto name = entry.text;
                     component = std::make_unique<PresetMenuItem>(
-                        name, character::featuresFromState(state, store.getPresetState(name)),
-                        juce::Colour(entry.accent),
+                        name, character::featuresFromState(state, store.getPresetState(name)), entry.accent,
                         [this, name]
                         {
                             const auto ref = velmor::readPresetRef(processor.getParameterState().state);
@@ -352,7 +282,7 @@ void PresetBar::refreshPresetBox()
         const auto names = processor.getUserPresets().getPresetNames();
         const int k = names.indexOf(ref.userName);
         const int id = k >= 0 && k < presetmenu::listedUserCount(names.size()) ? presetmenu::userId(k)
-                                                                                : presetmenu::noneId;
+                                                                               : presetmenu::noneId;
         presetBox.setSelectedId(id, juce::dontSendNotification);
         // A preset saved since the menu was built has no row yet: show its name.
         if (id == presetmenu::noneId || presetBox.getSelectedId() != id)
@@ -373,14 +303,14 @@ void PresetBar::stepPreset(int delta)
 void PresetBar::updateCompareButtons()
 {
     const int active = processor.getABCompare().getActiveSlot();
-    auto other = presetcolours::compareIdle;
+    auto other = palette::compareIdle;
     if (copyFlashTicks > 0)
-        other = presetcolours::compareIdle.interpolatedWith(presetcolours::compareOn,
-                                                            static_cast<float>(copyFlashTicks) * 0.8f /
-                                                                static_cast<float>(copyFlashLength));
-    aButton.setColour(juce::TextButton::buttonColourId, active == 0 ? presetcolours::compareOn : other);
-    bButton.setColour(juce::TextButton::buttonColourId, active == 0 ? other : presetcolours::compareOn);
-    copyButton.setButtonText(active == 0 ? "A>B" : "B>A");
+        other = palette::compareIdle.interpolatedWith(palette::compareOn,
+                                                      static_cast<float>(copyFlashTicks) * 0.8f /
+                                                          static_cast<float>(copyFlashLength));
+    controls.aButton.setColour(juce::TextButton::buttonColourId, active == 0 ? palette::compareOn : other);
+    controls.bButton.setColour(juce::TextButton::buttonColourId, active == 0 ? other : palette::compareOn);
+    controls.copyButton.setButtonText(active == 0 ? "A>B" : "B>A");
 }
 
 void PresetBar::toggleCurrentFavourite()
@@ -391,8 +321,7 @@ void PresetBar::toggleCurrentFavourite()
     const auto name = getFactoryPresetName(ref.program);
     favourites.toggleFavorite(name);
     rebuildPresetMenu();
-    if (favouriteButton != nullptr)
-        favouriteButton->setToggleState(favourites.isFavorite(name), juce::dontSendNotification);
+    controls.favouriteButton.setToggleState(favourites.isFavorite(name), juce::dontSendNotification);
 }
 
 void PresetBar::openPresetPanel()
@@ -425,7 +354,7 @@ void paintCard(juce::Graphics& g, juce::Rectangle<int> area, const character::Fe
     {
         const float s = std::min(w, 18.0f);
         drawStar(g, {x + w - s + (s - 16.0f) * 0.5f, y + (h - 16.0f) * 0.5f, 16.0f, 16.0f}, true,
-                 presetcolours::favouriteGold);
+                 palette::accentGold);
         w -= s;
     }
     drawTagChips(g, {x, y + (h - 17.0f) * 0.5f, w, 17.0f}, character::makeTags(info, 3), 10.0f);

@@ -11,35 +11,43 @@
 
 class VelmorSynthAudioProcessor;
 
-// The top bar's preset and compare controls: undo and redo, the brand button,
-// preset stepping, the preset box with its badge, the favourite star, the
-// button that opens the preset panel, A, B, the copy button and INIT, plus the
-// panel itself and the favourites list. The main editor owns one, adds it in
-// its construction order, lays it out and calls its tick steps.
+// The top bar's preset and compare controls at work: preset stepping, the
+// preset box with its badge, the favourite star, the button that opens the
+// preset panel, A, B, the copy button with its flash, INIT and the brand
+// button. The main editor owns the buttons and the favourites and places
+// everything; this wires them, owns the box, the badge and the panel, and
+// answers the editor's tick steps.
 class PresetBar
 {
 public:
-    // The star and the grid button are the editor's own button kinds.
-    PresetBar(VelmorSynthAudioProcessor& processor, std::unique_ptr<juce::Button> starButton,
-              std::unique_ptr<juce::Button> gridButton, const juce::String& favouritesPath = {});
+    // The editor's own buttons that this drives.
+    struct Controls
+    {
+        juce::TextButton& siteButton;
+        juce::TextButton& prevButton;
+        juce::TextButton& nextButton;
+        juce::TextButton& initButton;
+        juce::Button& favouriteButton;
+        juce::Button& presetsButton;
+        juce::TextButton& aButton;
+        juce::TextButton& bButton;
+        juce::TextButton& copyButton;
+    };
+
+    PresetBar(VelmorSynthAudioProcessor& processor, FavoritesStore& favourites, Controls controls);
     ~PresetBar();
 
-    // Construction, in the editor's order: the preset controls, the badge over
-    // the box, the compare buttons with undo and redo, and last the panel, which
-    // lies over the whole editor outside its canvas.
-    void buildPresetBar(juce::Component& parent);
-    void addBadge(juce::Component& parent);
-    void buildCompareBar(juce::Component& parent);
+    // Construction, in the editor's order: configure the preset controls and
+    // fill the box, then the compare buttons, and last the panel, added hidden
+    // to the editor itself, outside its canvas.
+    void buildPresetBar();
+    void buildCompareBar();
     void createPresetPanel(juce::Component& editor);
-    // Places every control from the editor's bounds table.
-    void layout();
 
-    // Tick steps, called in the editor's tick order.
-    void tickCompareSlot();       // active slot changed: recolour A and B
-    void tickPresetReference();   // preset reference changed: refresh the box
-    void tickCopyFlash();         // fade the copy flash
-    void tickUndoRedo();          // enable undo and redo
-    void tickFavouriteAndBadge(); // star state, badge contents
+    // Tick steps.
+    void tickCopyFlash();       // fade the copy flash
+    void updateFavouriteStar(); // star follows the current preset
+    void updateBadge();         // badge follows the current preset
 
     // Preset box operations.
     void rebuildPresetMenu();
@@ -53,17 +61,11 @@ public:
     void paintFactoryCard(juce::Graphics& g, juce::Rectangle<int> area, int bankIndex);
     void paintUserCard(juce::Graphics& g, juce::Rectangle<int> area, const juce::String& name);
 
-    juce::TextButton undoButton{"UNDO"}, redoButton{"REDO"}, siteButton;
-    juce::TextButton prevButton{"<"}, nextButton{">"}, initButton{"INIT"};
     PresetComboBox presetBox;
     PresetBoxBadge presetBadge;
-    std::unique_ptr<juce::Button> favouriteButton, presetsButton;
-    juce::TextButton aButton{"A"}, bButton{"B"}, copyButton{"A>B"};
-    std::unique_ptr<PresetPanel> presetPanel;
-    FavoritesStore favourites;
+    std::unique_ptr<PresetPanel> presetPanel; // hidden child of the editor once created
 
     int copyFlashTicks = 0;
-    int lastAbSlot = -1;
     int panelLanguage = 1;
     int lastPresetProgram = -99;
     juce::String lastPresetUser;
@@ -77,4 +79,6 @@ private:
     bool isFactoryIndex(int program) const;
 
     VelmorSynthAudioProcessor& processor;
+    FavoritesStore& favourites;
+    Controls controls;
 };

@@ -1,7 +1,7 @@
 #include "PresetBoxBadge.h"
 
 #include "PresetDrawing.h"
-#include "PresetPalette.h"
+#include "editor/style/Palette.h"
 
 #include <cmath>
 
@@ -49,10 +49,10 @@ void PresetBoxBadge::paint(juce::Graphics& g)
         const float pw = presetdrawing::textWidth(font, pill) + 14.0f;
         const float used = std::min(b, pw);
         const juce::Rectangle<float> area((used - pw) / 2.0f + 8.0f, (d - 18.0f) / 2.0f + 4.0f, pw, 18.0f);
-        g.setColour(presetcolours::categoryPill);
+        g.setColour(palette::categoryPill);
         g.fillRoundedRectangle(area, 4.0f);
         g.setFont(font);
-        g.setColour(presetcolours::white.withAlpha(static_cast<juce::uint8>(0xbf)));
+        g.setColour(palette::white.withAlpha(static_cast<juce::uint8>(0xbf)));
         g.drawText(pill, area, juce::Justification::centred, true);
         b -= used;
         x0 = used + 8.0f;

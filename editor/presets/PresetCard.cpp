@@ -2,7 +2,7 @@
 
 #include "PanelGeometry.h"
 #include "PresetDrawing.h"
-#include "PresetPalette.h"
+#include "editor/style/Palette.h"
 
 void PresetCard::paint(juce::Graphics& g)
 {
@@ -10,7 +10,7 @@ void PresetCard::paint(juce::Graphics& g)
     const float b = static_cast<float>(std::max(W - 8, 0));
     const float d = static_cast<float>(std::max(H - 8, 0));
 
-    auto background = isAddCard ? presetcolours::saveTile : presetcolours::card;
+    auto background = isAddCard ? palette::saveTile : palette::card;
     if (hovered)
         background = juce::Colour(presetpanel::hoverShade(background.getARGB()));
     g.setColour(background);
@@ -24,7 +24,7 @@ void PresetCard::paint(juce::Graphics& g)
         g.fillEllipse(14.0f, 18.0f, 10.0f, 10.0f);
         // The title stops short of the delete mark.
         const float titleW = std::max(b - 36.0f - (deletable ? 26.0f : 0.0f), 0.0f);
-        g.setColour(presetcolours::white);
+        g.setColour(palette::white);
         g.drawText(title, juce::Rectangle<float>(32.0f, 12.0f, titleW, 22.0f),
                    juce::Justification::centredLeft, true);
         paintContent(g, {12, 38, std::max(W - 24, 0), std::max(H - 46, 0)});
@@ -33,7 +33,7 @@ void PresetCard::paint(juce::Graphics& g)
     {
         if (isAddCard)
         {
-            g.setColour(presetcolours::secondaryText);
+            g.setColour(palette::secondaryText);
             g.drawRoundedRectangle(4.5f, 4.5f, std::max(b - 1.0f, 0.0f), std::max(d - 1.0f, 0.0f), 8.0f,
                                    1.0f);
         }
@@ -43,8 +43,7 @@ void PresetCard::paint(juce::Graphics& g)
             g.fillRoundedRectangle(4.0f, 4.0f, b, 4.0f, 2.0f);
             g.fillEllipse(14.0f, 20.0f, 12.0f, 12.0f);
         }
-        g.setColour(isAddCard ? presetcolours::white.withAlpha(static_cast<juce::uint8>(0xd9))
-                              : presetcolours::white);
+        g.setColour(isAddCard ? palette::white.withAlpha(static_cast<juce::uint8>(0xd9)) : palette::white);
         g.drawText(title,
                    juce::Rectangle<float>(10.0f, 8.0f, static_cast<float>(std::max(W - 20, 0)),
                                           static_cast<float>(std::max(H - 16, 0))),
@@ -64,15 +63,14 @@ void PresetCard::paintDeleteMark(juce::Graphics& g) const
     const float x0 = static_cast<float>(W - cs);
     if (deleteHovered)
     {
-        g.setColour(presetcolours::deleteHover);
+        g.setColour(palette::accentRed);
         g.fillEllipse(x0 + 6.0f, 6.0f, static_cast<float>(std::max(cs - 12, 0)),
                       static_cast<float>(std::max(ct - 12, 0)));
     }
     const float l = x0 + 12.0f, t = 12.0f;
     const float r = l + static_cast<float>(std::max(cs - 24, 0)),
                 bottom = t + static_cast<float>(std::max(ct - 24, 0));
-    g.setColour(deleteHovered ? presetcolours::white
-                              : presetcolours::white.withAlpha(static_cast<juce::uint8>(0x8c)));
+    g.setColour(deleteHovered ? palette::white : palette::white.withAlpha(static_cast<juce::uint8>(0x8c)));
     g.drawLine(l, t, r, bottom, 2.0f);
     g.drawLine(r, t, l, bottom, 2.0f);
 }

@@ -1,29 +1,12 @@
 #include "PresetDrawing.h"
 
-#include "PresetPalette.h"
+#include "editor/style/Palette.h"
 
 #include <cmath>
 
 juce::Font presetFont(float height, bool bold)
 {
     return juce::Font(height, bold ? juce::Font::bold : juce::Font::plain);
-}
-
-void drawStar(juce::Graphics& g, juce::Rectangle<float> area, bool filled, juce::Colour colour)
-{
-    const float s = std::min(area.getWidth(), area.getHeight());
-    if (s <= 0.0f)
-        return;
-    juce::Path star;
-    star.addStar(area.getCentre(), 5, 0.22f * s, 0.5f * s);
-    if (filled)
-    {
-        g.setColour(colour);
-        g.fillPath(star);
-        return;
-    }
-    g.setColour(colour.withAlpha(static_cast<juce::uint8>(0xb2)));
-    g.strokePath(star, juce::PathStrokeType(1.3f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
 }
 
 namespace presetdrawing
@@ -78,7 +61,7 @@ float textWidth(const juce::Font& font, const juce::String& text)
 void drawShapeIcon(juce::Graphics& g, juce::Rectangle<float> area, const character::Features& features,
                    juce::Colour colour)
 {
-    g.setColour(presetcolours::iconTile);
+    g.setColour(palette::iconTile);
     g.fillRoundedRectangle(area, 3.0f);
     const auto p = presetdrawing::shapeIconPoints(area, features);
     juce::Path curve;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/controls/StarShape.h"
 #include "presets/Character.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -11,9 +12,6 @@
 // button and the preset cards.
 
 juce::Font presetFont(float height, bool bold);
-
-// A five-pointed star centred in the rectangle, first point up.
-void drawStar(juce::Graphics& g, juce::Rectangle<float> area, bool filled, juce::Colour colour);
 
 // The amplitude envelope as a small filled curve on a dark tile.
 void drawShapeIcon(juce::Graphics& g, juce::Rectangle<float> area, const character::Features& features,

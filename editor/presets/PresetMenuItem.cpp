@@ -1,7 +1,7 @@
 #include "PresetMenuItem.h"
 
 #include "PresetDrawing.h"
-#include "PresetPalette.h"
+#include "editor/style/Palette.h"
 
 PresetMenuItem::PresetMenuItem(juce::String nameToShow, const character::Features& f,
                                juce::Colour accentColour, std::function<bool()> currentCheck, bool favourite)
@@ -23,7 +23,7 @@ void PresetMenuItem::paint(juce::Graphics& g)
 {
     const float W = static_cast<float>(getWidth()), H = static_cast<float>(getHeight());
     if (isItemHighlighted())
-        g.fillAll(presetcolours::highlight);
+        g.fillAll(palette::rowHighlight);
     if (W < 16.0f)
         return;
 
@@ -46,14 +46,12 @@ void PresetMenuItem::paint(juce::Graphics& g)
     if (isFavourite)
     {
         const float starW = std::min(nameW, 16.0f);
-        drawStar(g, {nameRight - starW, 5.0f, starW, std::max(h - 4.0f, 0.0f)}, true,
-                 presetcolours::favouriteGold);
+        drawStar(g, {nameRight - starW, 5.0f, starW, std::max(h - 4.0f, 0.0f)}, true, palette::accentGold);
         nameW -= starW;
     }
 
     g.setFont(presetFont(13.5f, current));
-    g.setColour(current ? presetcolours::white
-                        : presetcolours::white.withAlpha(static_cast<juce::uint8>(0xe0)));
+    g.setColour(current ? palette::white : palette::white.withAlpha(static_cast<juce::uint8>(0xe0)));
     g.drawText(name, juce::Rectangle<float>(x, 3.0f, nameW, h), juce::Justification::centredLeft, true);
 
     const float iconW = std::min(rem, 52.0f);

@@ -4,7 +4,7 @@ namespace presetmenu
 {
 namespace
 {
-Entry row(int id, const juce::String& name, std::uint32_t colour)
+Entry row(int id, const juce::String& name, juce::Colour colour)
 {
     Entry e;
     e.type = Entry::Type::row;

@@ -2,6 +2,8 @@
 
 #include "PresetMenuIds.h"
 
+#include "editor/style/Palette.h"
+
 #include <juce_core/juce_core.h>
 
 #include <cstdint>
@@ -13,11 +15,11 @@ namespace presetmenu
 {
 namespace accent
 {
-constexpr std::uint32_t basic = 0xff9aa6b8;
-constexpr std::uint32_t category = 0xff8b7bf0;
-constexpr std::uint32_t favourite = 0xffc8a24a;
-constexpr std::uint32_t group = 0xff4fbf6b;
-constexpr std::uint32_t user = 0xff8fa0b8;
+inline const juce::Colour basic = palette::accentSlate;
+inline const juce::Colour category = palette::accentViolet;
+inline const juce::Colour favourite = palette::accentGold;
+inline const juce::Colour group = palette::accentGreen;
+inline const juce::Colour user = palette::accentUser;
 } // namespace accent
 
 inline const juce::String basicCategory{"Basic"};
@@ -53,7 +55,7 @@ struct Entry
     Type type = Type::row;
     int id = noneId;
     juce::String text; // row name, submenu title or note
-    std::uint32_t accent = 0;
+    juce::Colour accent;
     std::vector<Entry> children;
 
     Choice choice() const noexcept { return decodeId(id); }

@@ -2,7 +2,7 @@
 
 #include "PanelGeometry.h"
 #include "PresetDrawing.h"
-#include "PresetPalette.h"
+#include "editor/style/Palette.h"
 #include "presets/FactoryBank.h"
 #include "presets/UserPresetStore.h"
 
@@ -25,10 +25,10 @@ PresetPanel::PresetPanel(UserPresetStore& userStore) : store(userStore)
     addAndMakeVisible(closeButton);
 
     nameEditor.setJustification(juce::Justification::centredLeft);
-    nameEditor.setColour(juce::TextEditor::backgroundColourId, presetcolours::nameEditorBackground);
-    nameEditor.setColour(juce::TextEditor::textColourId, presetcolours::white);
-    nameEditor.setColour(juce::TextEditor::outlineColourId, presetcolours::panelOutline);
-    nameEditor.setColour(juce::TextEditor::focusedOutlineColourId, presetcolours::focusOutline);
+    nameEditor.setColour(juce::TextEditor::backgroundColourId, palette::nameEntryBackground);
+    nameEditor.setColour(juce::TextEditor::textColourId, palette::white);
+    nameEditor.setColour(juce::TextEditor::outlineColourId, palette::panelBoxOutline);
+    nameEditor.setColour(juce::TextEditor::focusedOutlineColourId, palette::accentBlue);
     nameEditor.onReturnKey = [this] { confirmSave(); };
     nameEditor.onEscapeKey = [this] { cancelSaveEntry(); };
     saveButton.onClick = [this] { confirmSave(); };
@@ -88,10 +88,10 @@ void PresetPanel::rebuildCategories()
     for (int k = 0; k < categories.size(); ++k)
     {
         auto button = std::make_unique<juce::TextButton>(categories[k]);
-        button->setColour(juce::TextButton::buttonColourId, presetcolours::categoryButton);
-        button->setColour(juce::TextButton::buttonOnColourId, presetcolours::categoryButtonOn);
-        button->setColour(juce::TextButton::textColourOffId, presetcolours::secondaryText);
-        button->setColour(juce::TextButton::textColourOnId, presetcolours::white);
+        button->setColour(juce::TextButton::buttonColourId, palette::categoryButton);
+        button->setColour(juce::TextButton::buttonOnColourId, palette::categoryButtonOn);
+        button->setColour(juce::TextButton::textColourOffId, palette::secondaryText);
+        button->setColour(juce::TextButton::textColourOnId, palette::white);
         button->onClick = [this, k]
         {
             if (k >= 0 && k < categories.size())
@@ -117,7 +117,7 @@ void PresetPanel::showCategory(int index)
         {
             auto card = std::make_unique<Card>();
             card->title = name;
-            card->colour = presetcolours::userCard;
+            card->colour = palette::accentUser;
             card->deletable = true;
             if (userCardPainter != nullptr)
                 card->paintContent = [this, name](juce::Graphics& g, juce::Rectangle<int> r)
@@ -203,7 +203,7 @@ void PresetPanel::beginSaveEntry()
     enteringName = true;
     showLists(false);
     nameEditor.clear();
-    nameEditor.setTextToShowWhenEmpty(namePrompt, presetcolours::secondaryText);
+    nameEditor.setTextToShowWhenEmpty(namePrompt, palette::secondaryText);
     saveButton.setButtonText("Save");
     nameEditor.setVisible(true);
     saveButton.setVisible(true);
@@ -295,28 +295,28 @@ void PresetPanel::paint(juce::Graphics& g)
         presetpanel::layoutPanel(getWidth(), getHeight(), static_cast<int>(categoryButtons.size()));
     const auto box = geometry.box.toFloat();
     g.fillAll(juce::Colours::black.withAlpha(static_cast<juce::uint8>(0x9e)));
-    g.setColour(presetcolours::panelBox);
+    g.setColour(palette::panelBox);
     g.fillRoundedRectangle(box, 12.0f);
-    g.setColour(presetcolours::panelOutline);
+    g.setColour(palette::panelBoxOutline);
     g.drawRoundedRectangle(box.getX() + 0.5f, box.getY() + 0.5f, box.getWidth() - 1.0f,
                            box.getHeight() - 1.0f, 12.0f, 1.0f);
 
-    g.setColour(presetcolours::white);
+    g.setColour(palette::white);
     g.setFont(presetFont(18.0f, true));
     g.drawText("Presets", juce::Rectangle<float>(box.getX() + 20.0f, box.getY() + 14.0f, 300.0f, 26.0f),
                juce::Justification::centredLeft, true);
 
     if (!enteringName)
     {
-        g.setColour(presetcolours::panelDivider);
+        g.setColour(palette::panelDivider);
         g.fillRect(geometry.divider);
         return;
     }
     const int bw = geometry.box.getWidth(), bh = geometry.box.getHeight();
-    g.setColour(presetcolours::panelBox.withAlpha(static_cast<juce::uint8>(0xf0)));
+    g.setColour(palette::panelBox.withAlpha(static_cast<juce::uint8>(0xf0)));
     g.fillRect(juce::Rectangle<int>(geometry.box.getX() + 2, geometry.box.getY() + 50, std::max(bw - 4, 0),
                                     std::max(std::max(bh - 48, 0) - 4, 0)));
-    g.setColour(presetcolours::white);
+    g.setColour(palette::white);
     g.setFont(presetFont(14.0f, true));
     g.drawText(namePrompt,
                juce::Rectangle<float>(static_cast<float>(getWidth() / 2 - 220),

@@ -2,7 +2,7 @@
 
 #include "PresetBoxBadge.h"
 #include "PresetDrawing.h"
-#include "PresetPalette.h"
+#include "editor/style/Palette.h"
 
 namespace
 {
@@ -47,14 +47,14 @@ void SoundStrip::setSound(const character::Features& f, const juce::String& newL
 void SoundStrip::paint(juce::Graphics& g)
 {
     const float W = static_cast<float>(getWidth()), H = static_cast<float>(getHeight());
-    g.setColour(presetcolours::stripBackground);
+    g.setColour(palette::sectionPanel);
     g.fillRoundedRectangle(0.0f, 0.0f, W, H, 5.0f);
     const float h = std::max(H - 8.0f, 0.0f);
     float rem = std::max(W - 20.0f, 0.0f);
 
     const float titleW = std::min(rem, 54.0f);
     g.setFont(presetFont(11.5f, true));
-    g.setColour(presetcolours::secondaryText);
+    g.setColour(palette::secondaryText);
     g.drawText("SOUND", juce::Rectangle<float>(10.0f, 4.0f, titleW, h), juce::Justification::centredLeft,
                true);
     float x = 10.0f + titleW;
@@ -73,7 +73,7 @@ void SoundStrip::paint(juce::Graphics& g)
     {
         const float lw = std::min(rem, 280.0f);
         g.setFont(presetFont(15.0f, true));
-        g.setColour(presetcolours::white.withAlpha(static_cast<juce::uint8>(0xe6)));
+        g.setColour(palette::white.withAlpha(static_cast<juce::uint8>(0xe6)));
         g.drawText(juce::String::fromUTF8("â ") + label,
                    juce::Rectangle<float>(x + rem - lw, 4.0f, lw, h), juce::Justification::centredRight,
                    true);
@@ -97,7 +97,7 @@ void SoundStrip::paint(juce::Graphics& g)
         x += gap;
         rem -= gap;
         g.setFont(presetFont(14.5f, false));
-        g.setColour(presetcolours::favouriteGold);
+        g.setColour(palette::accentGold);
         g.drawFittedText(caption, juce::roundToInt(x), 4, juce::roundToInt(rem), juce::roundToInt(h),
                          juce::Justification::centredLeft, 1, 0.75f);
     }
