@@ -42,23 +42,19 @@ float VelmorSynthAudioProcessorEditor::rawValue(const char* id) const noexcept
 
 void VelmorSynthAudioProcessorEditor::refreshCompareButtons()
 {
-    // The compare bar colours its buttons here.
+    presetBar.updateCompareButtons();
 }
 
 void VelmorSynthAudioProcessorEditor::refreshPresetBox(const velmor::PresetRef& ref)
 {
-    // The preset box shows the new reference here.
+    presetBar.refreshPresetBox();
     lastPresetProgram = ref.program;
     lastPresetUser = ref.userName;
 }
 
 void VelmorSynthAudioProcessorEditor::refreshCopyFlash()
 {
-    if (copyFlashTicks > 0)
-    {
-        --copyFlashTicks;
-        refreshCompareButtons();
-    }
+    presetBar.tickCopyFlash();
 }
 
 void VelmorSynthAudioProcessorEditor::refreshUndoRedo()
@@ -98,8 +94,7 @@ void VelmorSynthAudioProcessorEditor::refreshSoundDescription(const velmor::Pres
     const auto info = character::analyse(features);
     const auto hint = character::tweakHint(
         features, info, [&state](const juce::String& id) { return state.getParameter(id) != nullptr; });
-    // The sound strip shows features, label and hint.caption here.
-    juce::ignoreUnused(label);
+    soundStrip.setSound(features, label, hint.caption);
 
     if (hint.ids != hintIds)
     {
@@ -128,6 +123,6 @@ void VelmorSynthAudioProcessorEditor::refreshFavouriteStar(const velmor::PresetR
 
 void VelmorSynthAudioProcessorEditor::refreshBadge(const velmor::PresetRef& ref)
 {
-    // The badge over the preset box shows the category and the preset's sound here.
     juce::ignoreUnused(ref);
+    presetBar.updateBadge();
 }

@@ -34,6 +34,8 @@ VelmorSynthAudioProcessorEditor::VelmorSynthAudioProcessorEditor(VelmorSynthAudi
 
     // The live displays, the meter and the sound strip take their slots here,
     // before the top bar, so that they lie beneath it.
+    place(Slot::soundStrip, soundStrip);
+    addAndMakeVisible(soundStrip);
 
     buildPresetBar();
     buildCompareBar();
@@ -49,6 +51,8 @@ VelmorSynthAudioProcessorEditor::VelmorSynthAudioProcessorEditor(VelmorSynthAudi
     sendLookAndFeelChange();
 
     initialiseCanvas(defaultScale);
+
+    presetBar.createPresetPanel(*this);
 
     applyScale();
 }
@@ -76,6 +80,9 @@ juce::Component* VelmorSynthAudioProcessorEditor::getControl(const juce::String&
 
 void VelmorSynthAudioProcessorEditor::buildPresetBar()
 {
+    presetBar.buildPresetBar();
+    place(Slot::presetBox, presetBar.presetBox);
+    addAndMakeVisible(presetBar.presetBox);
     prevButton.setButtonText("<");
     nextButton.setButtonText(">");
     initButton.setButtonText("INIT");
@@ -90,6 +97,10 @@ void VelmorSynthAudioProcessorEditor::buildPresetBar()
         addAndMakeVisible(*button);
     }
     favouriteButton.setClickingTogglesState(false);
+
+    // The badge lies over the box and lets clicks through to it.
+    place(Slot::presetBadge, presetBar.presetBadge);
+    addAndMakeVisible(presetBar.presetBadge);
 }
 
 void VelmorSynthAudioProcessorEditor::buildCompareBar()
@@ -101,6 +112,7 @@ void VelmorSynthAudioProcessorEditor::buildCompareBar()
         place(slot, *button);
         addAndMakeVisible(*button);
     }
+    presetBar.buildCompareBar();
 }
 
 void VelmorSynthAudioProcessorEditor::buildUndoButtons()
@@ -143,7 +155,7 @@ juce::ValueTree VelmorSynthAudioProcessorEditor::getSettingsTree()
 
 juce::Component* VelmorSynthAudioProcessorEditor::getOverlayComponent()
 {
-    return nullptr; // the preset panel, once the editor has one
+    return presetBar.presetPanel.get();
 }
 
 void VelmorSynthAudioProcessorEditor::layoutCanvas()

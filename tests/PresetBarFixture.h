@@ -53,7 +53,6 @@ struct PresetBarFixture : ::testing::Test
         if (ref.program != bar->lastPresetProgram || ref.userName != bar->lastPresetUser)
             bar->refreshPresetBox();
         bar->tickCopyFlash();
-        bar->updateFavouriteStar();
         bar->updateBadge();
     }
 

@@ -183,11 +183,10 @@ TEST_F(PresetBarFixture, compareButtonsLightTheActiveSlotAndTheCopyFlashFades)
     EXPECT_EQ(colourOf(bButton), palette::compareOn);
 }
 
-TEST_F(PresetBarFixture, starWorksOnFactoryPresetsOnlyAndTheBadgeSaysMyForUserPresets)
+TEST_F(PresetBarFixture, starTogglesTheCurrentFactoryPresetAndINITLeavesAUserPreset)
 {
     processor->setCurrentProgram(5);
     tick();
-    EXPECT_TRUE(favouriteButton.isEnabled());
     EXPECT_EQ(bar->presetBadge.getText(), getFactoryPresetCategory(5));
 
     favouriteButton.triggerClick();
@@ -204,8 +203,6 @@ TEST_F(PresetBarFixture, starWorksOnFactoryPresetsOnlyAndTheBadgeSaysMyForUserPr
     saveUserPresets({"Mine"});
     ASSERT_TRUE(processor->loadUserPreset("Mine"));
     tick();
-    EXPECT_FALSE(favouriteButton.isEnabled());
-    EXPECT_FALSE(favouriteButton.getToggleState());
     EXPECT_EQ(bar->presetBadge.getText(), "My");
     bar->toggleCurrentFavourite();
     EXPECT_TRUE(FavoritesStore().getNames().isEmpty());

@@ -136,15 +136,6 @@ void PresetBar::tickCopyFlash()
     }
 }
 
-void PresetBar::updateFavouriteStar()
-{
-    const auto ref = velmor::readPresetRef(processor.getParameterState().state);
-    const bool factory = isFactoryIndex(ref.program);
-    controls.favouriteButton.setEnabled(factory);
-    controls.favouriteButton.setToggleState(
-        factory && favourites.isFavorite(getFactoryPresetName(ref.program)), juce::dontSendNotification);
-}
-
 void PresetBar::updateBadge()
 {
     const auto ref = velmor::readPresetRef(processor.getParameterState().state);
