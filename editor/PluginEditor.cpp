@@ -32,16 +32,13 @@ VelmorSynthAudioProcessorEditor::VelmorSynthAudioProcessorEditor(VelmorSynthAudi
 {
     setLookAndFeel(&lookAndFeel);
 
-    // The live displays, the meter and the sound strip take their slots here,
-    // before the top bar, so that they lie beneath it.
-    place(Slot::soundStrip, soundStrip);
-    addAndMakeVisible(soundStrip);
-
+    // Children are added in stacking order: what comes later lies on top.
+    buildDisplays();
     buildPresetBar();
+    buildBadge();
     buildCompareBar();
     buildUndoButtons();
-
-    sections.build(nullptr);
+    sections.build(arpDisplayComponent());
     glideKnob = sections.getGlideKnob();
     buildOctaveCell();
     buildKeyboard();
@@ -51,9 +48,7 @@ VelmorSynthAudioProcessorEditor::VelmorSynthAudioProcessorEditor(VelmorSynthAudi
     sendLookAndFeelChange();
 
     initialiseCanvas(defaultScale);
-
-    presetBar.createPresetPanel(*this);
-
+    buildPresetPanel();
     applyScale();
 }
 
@@ -78,6 +73,35 @@ juce::Component* VelmorSynthAudioProcessorEditor::getControl(const juce::String&
     return it == controlsById.end() ? nullptr : it->second;
 }
 
+// The sound strip, then the four live displays and the output meter, each in
+// its slot; the displays read the processor on every tick.
+void VelmorSynthAudioProcessorEditor::buildDisplays()
+{
+    place(Slot::soundStrip, soundStrip);
+    addAndMakeVisible(soundStrip);
+}
+
+// The arpeggiator display inside the ARP section; the section keeps its space
+// free until there is one.
+juce::Component* VelmorSynthAudioProcessorEditor::arpDisplayComponent()
+{
+    return nullptr;
+}
+
+// The badge over the preset box; it takes no clicks.
+void VelmorSynthAudioProcessorEditor::buildBadge()
+{
+    place(Slot::presetBadge, presetBar.presetBadge);
+    addAndMakeVisible(presetBar.presetBadge);
+}
+
+// The preset panel: outside the canvas, hidden until opened, covering the whole
+// editor when shown (getOverlayComponent hands it to the frame).
+void VelmorSynthAudioProcessorEditor::buildPresetPanel()
+{
+    presetBar.createPresetPanel(*this);
+}
+
 void VelmorSynthAudioProcessorEditor::buildPresetBar()
 {
     presetBar.buildPresetBar();
@@ -97,10 +121,6 @@ void VelmorSynthAudioProcessorEditor::buildPresetBar()
         addAndMakeVisible(*button);
     }
     favouriteButton.setClickingTogglesState(false);
-
-    // The badge lies over the box and lets clicks through to it.
-    place(Slot::presetBadge, presetBar.presetBadge);
-    addAndMakeVisible(presetBar.presetBadge);
 }
 
 void VelmorSynthAudioProcessorEditor::buildCompareBar()

@@ -32,6 +32,10 @@ struct EditorFixture
             editor->editorTimerTick();
     }
 
+    // Parameter changes reach the state tree, and with it the undo history, on
+    // the parameter state's own timer; copying the state flushes them at once.
+    void flush() { processor->getParameterState().copyState(); }
+
     juce::RangedAudioParameter& param(const juce::String& id)
     {
         return *processor->getParameterState().getParameter(id);

@@ -8,7 +8,8 @@ namespace
 {
 juce::String accessibleTitle(const juce::String& section, const juce::String& caption)
 {
-    return section.isEmpty() ? caption : section + " " + caption;
+    // "ARP" in ARP is one word, not two.
+    return section.isEmpty() || section == caption ? caption : section + " " + caption;
 }
 
 void styleCellCaption(juce::Label& label, const juce::String& text)
