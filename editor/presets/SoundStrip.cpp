@@ -74,9 +74,8 @@ void SoundStrip::paint(juce::Graphics& g)
         const float lw = std::min(rem, 280.0f);
         g.setFont(presetFont(15.0f, true));
         g.setColour(palette::white.withAlpha(static_cast<juce::uint8>(0xe6)));
-        g.drawText(juce::String::fromUTF8("â ") + label,
-                   juce::Rectangle<float>(x + rem - lw, 4.0f, lw, h), juce::Justification::centredRight,
-                   true);
+        g.drawText(jp("≈ ") + label, juce::Rectangle<float>(x + rem - lw, 4.0f, lw, h),
+                   juce::Justification::centredRight, true);
         rem -= lw;
     }
 

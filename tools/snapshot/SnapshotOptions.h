@@ -15,6 +15,8 @@ struct SnapshotOptions
     double displayScale = 1.0;            // the host's display scale (setScaleFactor)
     std::vector<int> notes;               // MIDI notes held while the ticks run
     int ticks = 6;                        // editor timer ticks before painting
+    bool menu = false;                    // paint the preset menu open
+    bool panel = false;                   // open the preset panel
     bool help = false;
 };
 
