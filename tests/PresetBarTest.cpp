@@ -34,6 +34,18 @@ TEST_F(PresetBarFixture, rootMenuListsFavouritesAndUserPresetsOnlyWhenThereAreAn
             EXPECT_TRUE(id >= 5000 && id < 5000 + getNumFactoryPresets()) << id;
     EXPECT_GT(groupCount, 0);
 
+    // A user row describes its own stored sound, not the live one.
+    setParameter(*processor, "a_attack", 1500.0f);
+    setParameter(*processor, "a_sustain", 100.0f);
+    ASSERT_TRUE(processor->getUserPresets().savePreset("Swell"));
+    bar->rebuildPresetMenu();
+    processor->setCurrentProgram(0);
+    juce::PopupMenu::MenuItemIterator users(*submenu(presetmenu::userPresetsTitle));
+    ASSERT_TRUE(users.next() && users.next());
+    auto* swellRow = dynamic_cast<PresetMenuItem*>(users.getItem().customComponent.get());
+    ASSERT_NE(swellRow, nullptr);
+    EXPECT_EQ(swellRow->getTags().front().label, character::shapeTag(character::Shape::Swell).label);
+
     // Every row carries its own picture of the sound.
     for (juce::PopupMenu::MenuItemIterator it(*bar->presetBox.getRootMenu(), true); it.next();)
         if (it.getItem().itemID != 0)

@@ -218,7 +218,11 @@ void PresetBar::rebuildPresetMenu()
                 {
                     const auto name = entry.text;
                     component = std::make_unique<PresetMenuItem>(
-                        name, character::featuresFromState(state, store.getPresetState(name)), entry.accent,
+                        name,
+                        PresetMenuItem::FeatureSource(
+                            [&state, &store, name]
+                            { return character::featuresFromState(state, store.getPresetState(name)); }),
+                        entry.accent,
                         [this, name]
                         {
                             const auto ref = velmor::readPresetRef(processor.getParameterState().state);

@@ -8,9 +8,33 @@ PresetMenuItem::PresetMenuItem(juce::String nameToShow, const character::Feature
     : juce::PopupMenu::CustomComponent(true), name(std::move(nameToShow)), features(f), accent(accentColour),
       isCurrent(std::move(currentCheck)), isFavourite(favourite)
 {
+    describe();
+}
+
+PresetMenuItem::PresetMenuItem(juce::String nameToShow, FeatureSource source, juce::Colour accentColour,
+                               std::function<bool()> currentCheck, bool favourite)
+    : juce::PopupMenu::CustomComponent(true), featureSource(std::move(source)), name(std::move(nameToShow)),
+      accent(accentColour), isCurrent(std::move(currentCheck)), isFavourite(favourite)
+{
+}
+
+void PresetMenuItem::describe()
+{
+    if (featureSource != nullptr)
+    {
+        features = featureSource();
+        featureSource = nullptr;
+    }
     const auto info = character::analyse(features);
     tags = character::makeTags(info, 3);
     shapeColour = juce::Colour(character::shapeTag(info.shape).colour);
+}
+
+const std::vector<character::Tag>& PresetMenuItem::getTags()
+{
+    if (featureSource != nullptr)
+        describe();
+    return tags;
 }
 
 void PresetMenuItem::getIdealSize(int& idealWidth, int& idealHeight)
@@ -21,6 +45,8 @@ void PresetMenuItem::getIdealSize(int& idealWidth, int& idealHeight)
 
 void PresetMenuItem::paint(juce::Graphics& g)
 {
+    if (featureSource != nullptr)
+        describe();
     const float W = static_cast<float>(getWidth()), H = static_cast<float>(getHeight());
     if (isItemHighlighted())
         g.fillAll(palette::rowHighlight);
