@@ -83,6 +83,13 @@ TEST_F(PresetBarFixture, choosingARowOfEachKindLoadsItsSoundAndShowsItsCategoryR
         EXPECT_EQ(ref.program, c.program) << c.id;
         EXPECT_EQ(ref.userName, juce::String(c.user)) << c.id;
         EXPECT_EQ(bar->presetBox.getSelectedId(), c.shownId) << c.id;
+        // The open menu ticks exactly the row shown.
+        std::vector<int> ticked;
+        const auto shown = bar->presetBox.menuWithTick();
+        for (juce::PopupMenu::MenuItemIterator it(shown, true); it.next();)
+            if (it.getItem().isTicked)
+                ticked.push_back(it.getItem().itemID);
+        EXPECT_EQ(ticked, std::vector<int>{c.shownId}) << c.id;
         if (c.program >= 0)
         {
             EXPECT_TRUE(soundsLikeFactory(*processor, c.program)) << c.id;
