@@ -91,6 +91,9 @@ void VelmorScaledEditor::initialiseCanvas(double defaultScale)
     }
 
     canvas.setBounds(0, 0, designWidth, designHeight);
+    // Controls built before they had a parent took their cached colours (a
+    // slider's value box) from the default look-and-feel; now they have the editor's.
+    sendLookAndFeelChange();
     addMouseListener(this, true);
 
     initialised = true;
