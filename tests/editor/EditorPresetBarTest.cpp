@@ -1,5 +1,5 @@
 #include "EditorFixture.h"
-#include "StateTestSupport.h"
+#include "EditorTestSupport.h"
 
 #include "editor/style/Palette.h"
 
@@ -62,4 +62,23 @@ TEST_F(EditorPresets, copyFlashFadesOverEditorTicksAndThePanelOpensOverTheEditor
     juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
     EXPECT_TRUE(panel->isVisible());
     EXPECT_EQ(panel->getParentComponent(), &editor());
+}
+
+TEST_F(EditorPresets, thePresetMenuOpensAgainAfterClosing)
+{
+    editor().addToDesktop(0);
+    editor().setVisible(true);
+    auto& box = editor().getPresetBar().presetBox;
+    for (int round = 0; round < 3; ++round)
+    {
+        // Return opens the box's menu, as a click does.
+        box.keyPressed(juce::KeyPress(juce::KeyPress::returnKey));
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(30);
+        EXPECT_TRUE(box.isPopupActive()) << round;
+        EXPECT_TRUE(juce::PopupMenu::dismissAllActiveMenus()) << round;
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(30);
+        EXPECT_FALSE(box.isPopupActive()) << round;
+    }
+    EXPECT_FALSE(juce::PopupMenu::dismissAllActiveMenus());
+    editor().removeFromDesktop();
 }
