@@ -12,7 +12,7 @@ juce::String snapshotUsage()
 {
     return "usage: velmor-snapshot --program NAME|N --out FILE.png [--scale S | --size WxH]\n"
            "                       [--display-scale D] [--notes 48,52,55,60] [--ticks N]\n"
-           "                       [--menu | --panel]\n"
+           "                       [--menu | --panel | --panel-page NAME]\n"
            "Builds the real processor, applies the program, holds the notes, runs the editor's\n"
            "timer ticks and writes the editor to a PNG without showing a window.\n"
            "  --program NAME|N   factory program by number or by name (any case); default 0\n"
@@ -24,6 +24,7 @@ juce::String snapshotUsage()
            "  --ticks N          editor ticks (33 ms each) to run before painting; default 6\n"
            "  --menu             the preset menu open, with the current preset's submenu\n"
            "  --panel            the preset panel open on the current preset's category\n"
+           "  --panel-page NAME  the preset panel open on that page, e.g. \"My Presets\"\n"
            "  --help             this text\n";
 }
 
@@ -51,6 +52,11 @@ std::optional<SnapshotOptions> parseSnapshotOptions(const juce::StringArray& arg
         const auto value = args[++i];
         if (arg == "--program")
             o.program = value;
+        else if (arg == "--panel-page")
+        {
+            o.panel = true;
+            o.panelPage = value;
+        }
         else if (arg == "--out")
             o.outPath = value;
         else if (arg == "--scale" && isNumber(value, true) && value.getDoubleValue() > 0.0)

@@ -17,6 +17,7 @@ struct SnapshotOptions
     int ticks = 6;                        // editor timer ticks before painting
     bool menu = false;                    // paint the preset menu open
     bool panel = false;                   // open the preset panel
+    juce::String panelPage;               // its page (a category or "My Presets"); empty: the program's
     bool help = false;
 };
 

@@ -103,8 +103,15 @@ int run(const SnapshotOptions& o)
     {
         auto& panel = *velmorEditor->getPresetBar().presetPanel;
         velmorEditor->getPresetBar().openPresetPanel();
-        const auto category = getFactoryPresetCategory(program);
-        panel.showCategory(std::max(panel.getCategories().indexOf(category), 0));
+        const auto page = o.panelPage.isNotEmpty() ? o.panelPage : getFactoryPresetCategory(program);
+        const int index = panel.getCategories().indexOf(page);
+        if (index < 0)
+        {
+            std::cerr << "no preset panel page " << page
+                      << "; there are: " << panel.getCategories().joinIntoString(", ") << "\n";
+            return 1;
+        }
+        panel.showCategory(index);
     }
 
     auto image = editor->createComponentSnapshot(editor->getLocalBounds(), true, (float)o.displayScale);
