@@ -82,3 +82,40 @@ TEST_F(EditorPresets, thePresetMenuOpensAgainAfterClosing)
     EXPECT_FALSE(juce::PopupMenu::dismissAllActiveMenus());
     editor().removeFromDesktop();
 }
+
+TEST_F(EditorPresets, aFailedSaveShowsTheWarningBox)
+{
+    const auto findAlert = []() -> juce::AlertWindow*
+    {
+        auto& desktop = juce::Desktop::getInstance();
+        for (int i = 0; i < desktop.getNumComponents(); ++i)
+            if (auto* alert = dynamic_cast<juce::AlertWindow*>(desktop.getComponent(i)))
+                return alert;
+        return nullptr;
+    };
+    editor().addToDesktop(0);
+    editor().setVisible(true);
+    auto& panel = *editor().getPresetBar().presetPanel;
+    editor().getPresetBar().openPresetPanel();
+    panel.showCategory(panel.getCategories().size() - 1);
+    panel.beginSaveEntry();
+    panel.getNameEditor().setText("Kept");
+
+    // A settings folder path that is a file stops every write, even for root.
+    const auto blocker = settings.folder.getChildFile("not-a-folder");
+    ASSERT_TRUE(blocker.replaceWithText("x"));
+    platform::setSettingsFolderOverride(blocker);
+    panel.confirmSave();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
+
+    auto* alert = findAlert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->getName(), "Could not save presets");
+    EXPECT_EQ(alert->getNumButtons(), 1);
+    alert->exitModalState(0);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
+    EXPECT_EQ(findAlert(), nullptr);
+    EXPECT_FALSE(panel.isEnteringName());
+    platform::setSettingsFolderOverride(settings.folder);
+    editor().removeFromDesktop();
+}
