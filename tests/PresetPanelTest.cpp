@@ -206,11 +206,20 @@ TEST_F(PresetPanelFixture, aFailedWriteShowsTheFailureBoxAndRefreshesThePage)
     platform::setSettingsFolderOverride(settings.folder);
 }
 
-TEST_F(PresetPanelFixture, closeButtonAndClicksOutsideTheBoxHideThePanel)
+TEST_F(PresetPanelFixture, closeButtonEscapeAndClicksOutsideTheBoxHideThePanel)
 {
     bar->openPresetPanel();
     panel().getCloseButton().triggerClick();
     runMessageLoop();
+    EXPECT_FALSE(panel().isVisible());
+
+    openUserPage();
+    panel().beginSaveEntry();
+    EXPECT_TRUE(panel().keyPressed(juce::KeyPress(juce::KeyPress::escapeKey)));
+    EXPECT_FALSE(panel().isEnteringName());
+    EXPECT_TRUE(panel().isVisible());
+    EXPECT_FALSE(panel().keyPressed(juce::KeyPress('z', juce::ModifierKeys::ctrlModifier, 0)));
+    EXPECT_TRUE(panel().keyPressed(juce::KeyPress(juce::KeyPress::escapeKey)));
     EXPECT_FALSE(panel().isVisible());
 
     struct Case
@@ -251,4 +260,27 @@ TEST(PresetCard, everyDeletableCardShowsItsDeleteMark)
         EXPECT_GT(marked.getPixelAt(cx, cy).getBrightness(), plain.getPixelAt(cx, cy).getBrightness() + 0.2f)
             << withContent;
     }
+}
+
+TEST(PresetCard, releaseChoosesByWhereItHappens)
+{
+    PresetCard card;
+    card.setSize(235, 86);
+    int clicks = 0, deletes = 0;
+    card.onClick = [&] { ++clicks; };
+    card.onDelete = [&] { ++deletes; };
+    const auto release = [&card](float x, float y)
+    {
+        card.mouseUp(juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), {x, y}, {},
+                                      juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f, &card,
+                                      &card, juce::Time::getCurrentTime(), {10.0f, 10.0f},
+                                      juce::Time::getCurrentTime(), 1, false));
+    };
+    release(220.0f, 10.0f); // the corner of a card that deletes nothing chooses it
+    release(300.0f, 40.0f); // dragged off the card: nothing
+    card.deletable = true;
+    release(220.0f, 10.0f);
+    release(100.0f, 50.0f);
+    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(deletes, 1);
 }

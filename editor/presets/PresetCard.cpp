@@ -100,7 +100,9 @@ void PresetCard::mouseMove(const juce::MouseEvent& e)
 
 void PresetCard::mouseUp(const juce::MouseEvent& e)
 {
-    releasedAt(e.x, e.y);
+    // A press dragged off the card and released elsewhere chooses nothing.
+    if (getLocalBounds().contains(e.getPosition()))
+        releasedAt(e.x, e.y);
 }
 
 void PresetCard::releasedAt(int x, int y)

@@ -330,3 +330,14 @@ void PresetPanel::mouseUp(const juce::MouseEvent& e)
     if (!box.contains(e.getPosition()))
         setVisible(false);
 }
+
+bool PresetPanel::keyPressed(const juce::KeyPress& key)
+{
+    if (key != juce::KeyPress::escapeKey)
+        return false;
+    if (enteringName)
+        cancelSaveEntry();
+    else
+        setVisible(false);
+    return true;
+}

@@ -57,6 +57,8 @@ public:
     void paint(juce::Graphics& g) override;
     void resized() override;
     void mouseUp(const juce::MouseEvent& e) override;
+    // Escape leaves the name entry, or else closes the panel.
+    bool keyPressed(const juce::KeyPress& key) override;
 
 private:
     void layoutCards();
