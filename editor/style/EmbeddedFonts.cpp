@@ -99,7 +99,6 @@ public:
     {
         if (&juce::LookAndFeel::getDefaultLookAndFeel() == this)
             juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
-        juce::Typeface::clearTypefaceCache();
         clearSingletonInstance();
     }
 

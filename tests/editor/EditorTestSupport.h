@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <optional>
+
 namespace testing_support
 {
 // Room for the largest first size (1924 x 1217) within the shares of the work area.
@@ -92,12 +94,13 @@ struct OnScreen
 
 // A mouse press and release delivered through the window's peer, as the
 // operating system delivers it.
-inline void click(juce::Component& target, juce::ModifierKeys buttons)
+inline void click(juce::Component& target, juce::ModifierKeys buttons,
+                  std::optional<juce::Point<int>> at = {})
 {
     auto* peer = target.getPeer();
     ASSERT_NE(peer, nullptr);
-    const auto position =
-        peer->getComponent().getLocalPoint(&target, target.getLocalBounds().getCentre()).toFloat();
+    const auto local = at.value_or(target.getLocalBounds().getCentre());
+    const auto position = peer->getComponent().getLocalPoint(&target, local).toFloat();
     const auto now = juce::Time::currentTimeMillis();
     peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, position, buttons,
                            juce::MouseInputSource::defaultPressure, 0.0f, now);

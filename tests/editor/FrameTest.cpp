@@ -235,6 +235,20 @@ TEST_F(FrameTest, RightClickOnAnyControlOpensTheMenuAndALeftClickNever)
     EXPECT_FALSE(closeMenus());
 }
 
+TEST_F(FrameTest, AClickOnTheEditorsOwnBandOpensOneMenu)
+{
+    TestFrame frame(processor);
+    const OnScreen shown(frame);
+    frame.setSize(1480, 1100); // taller than the design: a band below the canvas
+    const auto windows = juce::Desktop::getInstance().getNumComponents();
+    click(frame, juce::ModifierKeys::rightButtonModifier, juce::Point<int>(740, 1050));
+    EXPECT_EQ(juce::Desktop::getInstance().getNumComponents(), windows + 1);
+    closeMenus();
+    click(frame.control, juce::ModifierKeys::rightButtonModifier);
+    EXPECT_EQ(juce::Desktop::getInstance().getNumComponents(), windows + 1);
+    closeMenus();
+}
+
 TEST_F(FrameTest, NoMenuWithoutASettingsTree)
 {
     TestFrame frame(processor, juce::ValueTree());
