@@ -157,7 +157,6 @@ void PresetBar::rebuildPresetMenu()
     favourites.reload();
     auto& state = processor.getParameterState();
     auto& store = processor.getUserPresets();
-
     presetmenu::Inputs inputs;
     const int n = std::min(getNumFactoryPresets(), processor.getNumPrograms());
     const auto& groups = character::soundGroups();
@@ -179,71 +178,71 @@ void PresetBar::rebuildPresetMenu()
     inputs.favourites = favourites.getNames();
     inputs.userPresets = store.getPresetNames();
 
-    const auto addEntries = [&](auto& self, juce::PopupMenu& menu,
-                                const std::vector<presetmenu::Entry>& entries) -> void
-    {
-        for (const auto& entry : entries)
-        {
-            switch (entry.type)
-            {
-            case presetmenu::Entry::Type::separator:
-                menu.addSeparator();
-                break;
-            case presetmenu::Entry::Type::note:
-                menu.addSectionHeader(entry.text);
-                break;
-            case presetmenu::Entry::Type::submenu:
-            {
-                juce::PopupMenu sub;
-                self(self, sub, entry.children);
-                menu.addSubMenu(entry.text, sub);
-                break;
-            }
-            case presetmenu::Entry::Type::row:
-            {
-                const auto choice = entry.choice();
-                std::unique_ptr<PresetMenuItem> component;
-                if (choice.loadsFactory())
-                {
-                    const int index = choice.index;
-                    component = std::make_unique<PresetMenuItem>(
-                        entry.text, bankFeatures[static_cast<size_t>(index)], entry.accent,
-                        [this, index] {
-                            return velmor::readPresetRef(processor.getParameterState().state).program ==
-                                   index;
-                        },
-                        favourites.isFavorite(entry.text));
-                }
-                else
-                {
-                    const auto name = entry.text;
-                    component = std::make_unique<PresetMenuItem>(
-                        name,
-                        PresetMenuItem::FeatureSource(
-                            [&state, &store, name]
-                            { return character::featuresFromState(state, store.getPresetState(name)); }),
-                        entry.accent,
-                        [this, name]
-                        {
-                            const auto ref = velmor::readPresetRef(processor.getParameterState().state);
-                            return ref.program == velmor::PresetRef::userPreset && ref.userName == name;
-                        },
-                        favourites.isFavorite(name));
-                }
-                menu.addItem(rowItem(entry, std::move(component)));
-                break;
-            }
-            }
-        }
-    };
-
     juce::PopupMenu root;
-    addEntries(addEntries, root, presetmenu::buildMenu(inputs));
+    addMenuEntries(root, presetmenu::buildMenu(inputs), bankFeatures);
     *presetBox.getRootMenu() = std::move(root);
 
     lastPresetProgram = -99;
     lastPresetUser = {};
     refreshPresetBox();
+}
+
+void PresetBar::addMenuEntries(juce::PopupMenu& menu, const std::vector<presetmenu::Entry>& entries,
+                               const std::vector<character::Features>& bankFeatures)
+{
+    auto& state = processor.getParameterState();
+    auto& store = processor.getUserPresets();
+    for (const auto& entry : entries)
+    {
+        switch (entry.type)
+        {
+        case presetmenu::Entry::Type::separator:
+            menu.addSeparator();
+            break;
+        case presetmenu::Entry::Type::note:
+            menu.addSectionHeader(entry.text);
+            break;
+        case presetmenu::Entry::Type::submenu:
+        {
+            juce::PopupMenu sub;
+            addMenuEntries(sub, entry.children, bankFeatures);
+            menu.addSubMenu(entry.text, sub);
+            break;
+        }
+        case presetmenu::Entry::Type::row:
+        {
+            const auto choice = entry.choice();
+            std::unique_ptr<PresetMenuItem> component;
+            if (choice.loadsFactory())
+            {
+                const int index = choice.index;
+                component = std::make_unique<PresetMenuItem>(
+                    entry.text, bankFeatures[static_cast<size_t>(index)], entry.accent,
+                    [this, index]
+                    { return velmor::readPresetRef(processor.getParameterState().state).program == index; },
+                    favourites.isFavorite(entry.text));
+            }
+            else
+            {
+                const auto name = entry.text;
+                component = std::make_unique<PresetMenuItem>(
+                    name,
+                    PresetMenuItem::FeatureSource(
+                        [&state, &store, name]
+                        { return character::featuresFromState(state, store.getPresetState(name)); }),
+                    entry.accent,
+                    [this, name]
+                    {
+                        const auto ref = velmor::readPresetRef(processor.getParameterState().state);
+                        return ref.program == velmor::PresetRef::userPreset && ref.userName == name;
+                    },
+                    favourites.isFavorite(name));
+            }
+            menu.addItem(rowItem(entry, std::move(component)));
+            break;
+        }
+        }
+    }
 }
 
 void PresetBar::onPresetBoxChange()

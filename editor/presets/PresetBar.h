@@ -2,6 +2,7 @@
 
 #include "PresetBoxBadge.h"
 #include "PresetComboBox.h"
+#include "PresetMenuModel.h"
 #include "PresetPanel.h"
 #include "presets/FavoritesStore.h"
 
@@ -77,6 +78,8 @@ public:
 
 private:
     bool isFactoryIndex(int program) const;
+    void addMenuEntries(juce::PopupMenu& menu, const std::vector<presetmenu::Entry>& entries,
+                        const std::vector<character::Features>& bankFeatures);
 
     VelmorSynthAudioProcessor& processor;
     FavoritesStore& favourites;
