@@ -380,3 +380,17 @@ TEST(Editor, ScreenReadersHearNameAndValue)
             EXPECT_TRUE(handler->getActions().contains(juce::AccessibilityActionType::toggle)) << c.id;
     }
 }
+
+TEST(Editor, TwoProcessorsKeepTheirEditorsApart)
+{
+    EditorFixture a, b;
+    auto* cutoffA = dynamic_cast<LabeledKnob*>(a.editor->getControl("cutoff"));
+    auto* cutoffB = dynamic_cast<LabeledKnob*>(b.editor->getControl("cutoff"));
+    ASSERT_TRUE(cutoffA && cutoffB);
+    const float before = b.plain("cutoff");
+    cutoffA->getSlider().setValue(300.0, juce::sendNotificationSync);
+    a.tick();
+    b.tick();
+    EXPECT_NEAR(a.plain("cutoff"), 300.0f, 1.0f);
+    EXPECT_EQ(b.plain("cutoff"), before);
+}
