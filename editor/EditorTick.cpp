@@ -42,12 +42,12 @@ float VelmorSynthAudioProcessorEditor::rawValue(const char* id) const noexcept
 
 void VelmorSynthAudioProcessorEditor::updateCompareButtons()
 {
-    // The compare bar colours its buttons here.
+    presetBar.updateCompareButtons();
 }
 
 void VelmorSynthAudioProcessorEditor::refreshPresetBox()
 {
-    // The preset box shows the current reference here.
+    presetBar.refreshPresetBox();
     const auto ref = velmor::readPresetRef(audioProcessor.getParameterState().state);
     lastPresetProgram = ref.program;
     lastPresetUser = ref.userName;
@@ -55,11 +55,7 @@ void VelmorSynthAudioProcessorEditor::refreshPresetBox()
 
 void VelmorSynthAudioProcessorEditor::refreshCopyFlash()
 {
-    if (copyFlashTicks > 0)
-    {
-        --copyFlashTicks;
-        updateCompareButtons();
-    }
+    presetBar.tickCopyFlash();
 }
 
 void VelmorSynthAudioProcessorEditor::refreshUndoRedo()
@@ -99,8 +95,7 @@ void VelmorSynthAudioProcessorEditor::refreshSoundDescription(const velmor::Pres
     const auto info = character::analyse(features);
     const auto hint = character::tweakHint(
         features, info, [&state](const juce::String& id) { return state.getParameter(id) != nullptr; });
-    // The sound strip shows features, label and hint.caption here.
-    juce::ignoreUnused(label);
+    soundStrip.setSound(features, label, hint.caption);
 
     if (hint.ids != hintIds)
     {
@@ -129,6 +124,6 @@ void VelmorSynthAudioProcessorEditor::refreshFavouriteStar(const velmor::PresetR
 
 void VelmorSynthAudioProcessorEditor::refreshBadge(const velmor::PresetRef& ref)
 {
-    // The badge over the preset box shows the category and the preset's sound here.
     juce::ignoreUnused(ref);
+    presetBar.updateBadge();
 }

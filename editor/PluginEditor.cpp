@@ -71,7 +71,11 @@ juce::Component* VelmorSynthAudioProcessorEditor::getControl(const juce::String&
 
 // The sound strip, then the four live displays and the output meter, each in
 // its slot; the displays read the processor on every tick.
-void VelmorSynthAudioProcessorEditor::buildDisplays() {}
+void VelmorSynthAudioProcessorEditor::buildDisplays()
+{
+    place(Slot::soundStrip, soundStrip);
+    addAndMakeVisible(soundStrip);
+}
 
 // The arpeggiator display inside the ARP section; the section keeps its space
 // free until there is one.
@@ -81,14 +85,24 @@ juce::Component* VelmorSynthAudioProcessorEditor::arpDisplayComponent()
 }
 
 // The badge over the preset box; it takes no clicks.
-void VelmorSynthAudioProcessorEditor::buildBadge() {}
+void VelmorSynthAudioProcessorEditor::buildBadge()
+{
+    place(Slot::presetBadge, presetBar.presetBadge);
+    addAndMakeVisible(presetBar.presetBadge);
+}
 
 // The preset panel: outside the canvas, hidden until opened, covering the whole
 // editor when shown (getOverlayComponent hands it to the frame).
-void VelmorSynthAudioProcessorEditor::buildPresetPanel() {}
+void VelmorSynthAudioProcessorEditor::buildPresetPanel()
+{
+    presetBar.createPresetPanel(*this);
+}
 
 void VelmorSynthAudioProcessorEditor::buildPresetBar()
 {
+    presetBar.buildPresetBar();
+    place(Slot::presetBox, presetBar.presetBox);
+    addAndMakeVisible(presetBar.presetBox);
     prevButton.setButtonText("<");
     nextButton.setButtonText(">");
     initButton.setButtonText("INIT");
@@ -114,6 +128,7 @@ void VelmorSynthAudioProcessorEditor::buildCompareBar()
         place(slot, *button);
         addAndMakeVisible(*button);
     }
+    presetBar.buildCompareBar();
 }
 
 void VelmorSynthAudioProcessorEditor::buildUndoButtons()
@@ -156,7 +171,7 @@ juce::ValueTree VelmorSynthAudioProcessorEditor::getSettingsTree()
 
 juce::Component* VelmorSynthAudioProcessorEditor::getOverlayComponent()
 {
-    return nullptr; // the preset panel, once the editor has one
+    return presetBar.presetPanel.get();
 }
 
 void VelmorSynthAudioProcessorEditor::layoutCanvas()

@@ -9,6 +9,8 @@
 #include "plugin/PluginProcessor.h"
 #include "plugin/PresetRef.h"
 #include "presets/FavoritesStore.h"
+#include "presets/PresetBar.h"
+#include "presets/SoundStrip.h"
 #include "sections/ParameterSections.h"
 #include "style/VelmorKnobLookAndFeel.h"
 
@@ -46,6 +48,8 @@ public:
     const ParameterSections& getSections() const noexcept { return sections; }
     const juce::StringArray& getHintIds() const noexcept { return hintIds; }
     const std::map<juce::String, int>& getGlowCounters() const noexcept { return macroGlow.counters(); }
+    PresetBar& getPresetBar() noexcept { return presetBar; }
+    const SoundStrip& getSoundStrip() const noexcept { return soundStrip; }
 
 private:
     // Construction pieces, in the order the constructor runs them.
@@ -102,11 +106,16 @@ private:
     juce::TextButton prevButton, nextButton, initButton, siteButton;
     GridButton presetsButton{"presets"};
     juce::TextButton aButton{"A"}, bButton{"B"}, copyButton{"A>B"};
-    int copyFlashTicks = 0;
     int lastAbSlot = -1;
     int lastPresetProgram = -99;
     juce::String lastPresetUser;
     juce::TextButton undoButton{"UNDO"}, redoButton{"REDO"};
+    SoundStrip soundStrip;
+    // Drives the preset and compare buttons above; owns the preset box, its
+    // badge and the preset panel.
+    PresetBar presetBar{audioProcessor, favourites,
+                        PresetBar::Controls{siteButton, prevButton, nextButton, initButton, favouriteButton,
+                                            presetsButton, aButton, bButton, copyButton}};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(VelmorSynthAudioProcessorEditor)
 };

@@ -93,6 +93,7 @@ inline const juce::Colour categoryButton{0xff1b2330};
 inline const juce::Colour categoryButtonOn{0xff2c3646};
 inline const juce::Colour card{0xff232a38};
 inline const juce::Colour saveTile{0xff1c2431};
+inline const juce::Colour nameEntryBackground{0xff0f141c};
 
 // Update notice
 inline const juce::Colour noticeScrim{0xb0000000};

@@ -12,6 +12,7 @@ juce::String snapshotUsage()
 {
     return "usage: velmor-snapshot --program NAME|N --out FILE.png [--scale S | --size WxH]\n"
            "                       [--display-scale D] [--notes 48,52,55,60] [--ticks N]\n"
+           "                       [--menu | --panel | --panel-page NAME]\n"
            "Builds the real processor, applies the program, holds the notes, runs the editor's\n"
            "timer ticks and writes the editor to a PNG without showing a window.\n"
            "  --program NAME|N   factory program by number or by name (any case); default 0\n"
@@ -21,6 +22,9 @@ juce::String snapshotUsage()
            "  --display-scale D  the host's display scale (1.0, 1.5, 2.0 ...); the image is D times larger\n"
            "  --notes LIST       MIDI notes to hold, comma separated (0 to 127)\n"
            "  --ticks N          editor ticks (33 ms each) to run before painting; default 6\n"
+           "  --menu             the preset menu open, with the current preset's submenu\n"
+           "  --panel            the preset panel open on the current preset's category\n"
+           "  --panel-page NAME  the preset panel open on that page, e.g. \"My Presets\"\n"
            "  --help             this text\n";
 }
 
@@ -35,6 +39,11 @@ std::optional<SnapshotOptions> parseSnapshotOptions(const juce::StringArray& arg
             o.help = true;
             return o;
         }
+        if (arg == "--menu" || arg == "--panel")
+        {
+            (arg == "--menu" ? o.menu : o.panel) = true;
+            continue;
+        }
         if (i + 1 >= args.size())
         {
             error = "missing value after " + arg;
@@ -43,6 +52,11 @@ std::optional<SnapshotOptions> parseSnapshotOptions(const juce::StringArray& arg
         const auto value = args[++i];
         if (arg == "--program")
             o.program = value;
+        else if (arg == "--panel-page")
+        {
+            o.panel = true;
+            o.panelPage = value;
+        }
         else if (arg == "--out")
             o.outPath = value;
         else if (arg == "--scale" && isNumber(value, true) && value.getDoubleValue() > 0.0)
@@ -83,6 +97,11 @@ std::optional<SnapshotOptions> parseSnapshotOptions(const juce::StringArray& arg
     if (o.outPath.isEmpty())
     {
         error = "--out FILE.png is required";
+        return std::nullopt;
+    }
+    if (o.menu && o.panel)
+    {
+        error = "give either --menu or --panel, not both";
         return std::nullopt;
     }
     if (o.scale && o.size)

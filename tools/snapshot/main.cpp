@@ -1,6 +1,8 @@
 // velmor-snapshot: paints the real editor of a freshly built processor into a
 // PNG, with a program applied and notes held, without showing a window.
+#include "MenuSnapshot.h"
 #include "SnapshotOptions.h"
+#include "editor/PluginEditor.h"
 #include "editor/frame/VelmorScaledEditor.h"
 #include "editor/frame/WindowSizing.h"
 #include "plugin/PluginProcessor.h"
@@ -91,7 +93,40 @@ int run(const SnapshotOptions& o)
     if (scaled != nullptr)
         scaled->applyScale();
 
-    const auto image = editor->createComponentSnapshot(editor->getLocalBounds(), true, (float)o.displayScale);
+    auto* velmorEditor = dynamic_cast<VelmorSynthAudioProcessorEditor*>(editor.get());
+    if ((o.menu || o.panel) && velmorEditor == nullptr)
+    {
+        std::cerr << "the editor has no preset controls\n";
+        return 1;
+    }
+    if (o.panel)
+    {
+        auto& panel = *velmorEditor->getPresetBar().presetPanel;
+        velmorEditor->getPresetBar().openPresetPanel();
+        const auto page = o.panelPage.isNotEmpty() ? o.panelPage : getFactoryPresetCategory(program);
+        const int index = panel.getCategories().indexOf(page);
+        if (index < 0)
+        {
+            std::cerr << "no preset panel page " << page
+                      << "; there are: " << panel.getCategories().joinIntoString(", ") << "\n";
+            return 1;
+        }
+        panel.showCategory(index);
+    }
+
+    auto image = editor->createComponentSnapshot(editor->getLocalBounds(), true, (float)o.displayScale);
+    if (o.menu)
+    {
+        // The menu opens under the box, at the editor's scale.
+        auto& box = velmorEditor->getPresetBar().presetBox;
+        const auto boxArea =
+            editor->getLocalArea(&box, box.getLocalBounds()).toFloat() * (float)o.displayScale;
+        const float scale = boxArea.getWidth() / (float)box.getWidth();
+        juce::Graphics g(image);
+        g.addTransform(juce::AffineTransform::scale(scale).translated(boxArea.getX(), boxArea.getBottom()));
+        const int rightLimit = juce::roundToInt(((float)image.getWidth() - boxArea.getX()) / scale);
+        paintOpenMenu(g, box.menuWithTick(), {}, box.getSelectedId(), editor->getLookAndFeel(), rightLimit);
+    }
     juce::File out = juce::File::getCurrentWorkingDirectory().getChildFile(o.outPath);
     out.deleteFile();
     juce::FileOutputStream stream(out);
