@@ -18,6 +18,8 @@ juce_add_plugin(VelmorSynth
     PLUGIN_CODE Vlmf
     VST3_CATEGORIES Instrument Synth
     FORMATS VST3 Standalone
+    # The release check's https fetch goes through the system's curl.
+    NEEDS_CURL TRUE
     COPY_PLUGIN_AFTER_BUILD FALSE)
 
 # Every subsystem folder, with its subfolders (the editor keeps its parts in
@@ -33,7 +35,7 @@ target_sources(VelmorSynth PRIVATE ${VELMOR_SOURCES})
 
 target_compile_definitions(VelmorSynth PUBLIC
     JUCE_WEB_BROWSER=0
-    JUCE_USE_CURL=0
+    JUCE_USE_CURL=1
     JUCE_USE_FLAC=0
     JUCE_USE_OGGVORBIS=0
     JUCE_VST3_CAN_REPLACE_VST2=0

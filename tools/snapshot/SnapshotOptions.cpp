@@ -11,7 +11,7 @@ bool isNumber(const juce::String& s, bool allowPoint)
 juce::String snapshotUsage()
 {
     return "usage: velmor-snapshot --program NAME|N --out FILE.png [--scale S | --size WxH]\n"
-           "                       [--display-scale D] [--notes 48,52,55,60] [--ticks N]\n"
+           "                       [--display-scale D] [--notes 48,52,55,60] [--ticks N] [--update-notice]\n"
            "Builds the real processor, applies the program, holds the notes, runs the editor's\n"
            "timer ticks and writes the editor to a PNG without showing a window.\n"
            "  --program NAME|N   factory program by number or by name (any case); default 0\n"
@@ -21,6 +21,8 @@ juce::String snapshotUsage()
            "  --display-scale D  the host's display scale (1.0, 1.5, 2.0 ...); the image is D times larger\n"
            "  --notes LIST       MIDI notes to hold, comma separated (0 to 127)\n"
            "  --ticks N          editor ticks (33 ms each) to run before painting; default 6\n"
+           "  --update-notice    show the update notice as for a newer release (the check's test\n"
+           "                     mode: VELMOR_UPDATE_TEST, 1.1.0 unless set; nothing goes online)\n"
            "  --help             this text\n";
 }
 
@@ -34,6 +36,11 @@ std::optional<SnapshotOptions> parseSnapshotOptions(const juce::StringArray& arg
         {
             o.help = true;
             return o;
+        }
+        if (arg == "--update-notice")
+        {
+            o.updateNotice = true;
+            continue;
         }
         if (i + 1 >= args.size())
         {

@@ -15,6 +15,7 @@ struct SnapshotOptions
     double displayScale = 1.0;            // the host's display scale (setScaleFactor)
     std::vector<int> notes;               // MIDI notes held while the ticks run
     int ticks = 6;                        // editor timer ticks before painting
+    bool updateNotice = false;            // show the update notice (test mode, no network)
     bool help = false;
 };
 

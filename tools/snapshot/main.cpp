@@ -3,11 +3,13 @@
 #include "SnapshotOptions.h"
 #include "editor/frame/VelmorScaledEditor.h"
 #include "editor/frame/WindowSizing.h"
+#include "platform/Platform.h"
 #include "plugin/PluginProcessor.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <cstdlib>
 #include <iostream>
 
 namespace
@@ -43,6 +45,10 @@ void playOneTick(VelmorSynthAudioProcessor& p, juce::AudioBuffer<float>& buffer)
 
 int run(const SnapshotOptions& o)
 {
+    // The notice comes from the release check's test mode, read when the editor opens.
+    if (o.updateNotice && platform::environmentVariable("VELMOR_UPDATE_TEST").isEmpty())
+        setenv("VELMOR_UPDATE_TEST", "1.1.0", 1);
+
     VelmorSynthAudioProcessor processor;
     processor.setRandomSeed(1);
     processor.setRateAndBufferSizeDetails(sampleRate, blockSize);
