@@ -70,12 +70,21 @@ public:
         return "http://127.0.0.1:" + std::to_string(portNumber) + path;
     }
     int requestCount() const { return requests.load(); }
+    // Silent connections the client has closed (by cancelling or giving up).
+    int abandonedCount() const { return abandoned.load(); }
 
     // Waits until at least count requests have arrived; false after the time-out.
     bool waitForRequests(int count, int timeoutMs = 5000) const
     {
+        return waitFor(requests, count, timeoutMs);
+    }
+    bool waitForAbandoned(int count, int timeoutMs) const { return waitFor(abandoned, count, timeoutMs); }
+
+private:
+    static bool waitFor(const std::atomic<int>& counter, int count, int timeoutMs)
+    {
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-        while (requests.load() < count)
+        while (counter.load() < count)
         {
             if (std::chrono::steady_clock::now() > end)
                 return false;
@@ -84,13 +93,13 @@ public:
         return true;
     }
 
-private:
     void serve()
     {
         while (!stopping)
         {
+            watchHeldConnections();
             pollfd waiting{listener, POLLIN, 0};
-            if (poll(&waiting, 1, 20) <= 0)
+            if (poll(&waiting, 1, 5) <= 0)
                 continue;
             const int connection = accept(listener, nullptr, nullptr);
             if (connection < 0)
@@ -107,6 +116,23 @@ private:
                 std::this_thread::sleep_for(std::chrono::milliseconds(reply.delayMs));
             answer(connection, reply);
             close(connection);
+        }
+    }
+
+    void watchHeldConnections()
+    {
+        for (auto it = heldOpen.begin(); it != heldOpen.end();)
+        {
+            pollfd held{*it, POLLIN, 0};
+            char byte;
+            if (poll(&held, 1, 0) > 0 && recv(*it, &byte, 1, MSG_DONTWAIT) <= 0)
+            {
+                close(*it);
+                it = heldOpen.erase(it);
+                ++abandoned;
+            }
+            else
+                ++it;
         }
     }
 
@@ -156,6 +182,7 @@ private:
     int portNumber = 0;
     std::atomic<bool> stopping{false};
     std::atomic<int> requests{0};
+    std::atomic<int> abandoned{0};
     std::vector<int> heldOpen; // only touched by the server thread until it is joined
     std::thread thread;
 };
