@@ -97,6 +97,15 @@ int run(const SnapshotOptions& o)
     if (scaled != nullptr)
         scaled->applyScale();
 
+    juce::String noticeVersion;
+    if (scaled != nullptr && scaled->getUpdateNotice() != nullptr)
+        noticeVersion = scaled->getUpdateChecker().getResult().version;
+    if (o.updateNotice && noticeVersion.isEmpty())
+    {
+        std::cerr << "no update notice: VELMOR_UPDATE_TEST offers no newer version, or the check is off\n";
+        return 1;
+    }
+
     const auto image = editor->createComponentSnapshot(editor->getLocalBounds(), true, (float)o.displayScale);
     juce::File out = juce::File::getCurrentWorkingDirectory().getChildFile(o.outPath);
     out.deleteFile();
@@ -109,7 +118,10 @@ int run(const SnapshotOptions& o)
     }
     editor.reset();
     std::cout << "wrote " << out.getFullPathName() << " (" << image.getWidth() << " x " << image.getHeight()
-              << ", program " << program << " " << processor.getProgramName(program) << ")\n";
+              << ", program " << program << " " << processor.getProgramName(program);
+    if (noticeVersion.isNotEmpty())
+        std::cout << ", showing the update notice for " << noticeVersion;
+    std::cout << ")\n";
     return 0;
 }
 } // namespace
