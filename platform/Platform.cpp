@@ -14,6 +14,7 @@ extern char** environ;
 #endif
 
 #include <mutex>
+#include <vector>
 
 namespace platform
 {
@@ -75,18 +76,21 @@ juce::String environmentVariable(const juce::String& name)
 std::optional<juce::String> environmentVariableIfSet(const juce::String& name)
 {
 #if JUCE_WINDOWS
+    // The first call asks for the size (with the terminator); a set but empty
+    // variable needs 1, an absent one reports ERROR_ENVVAR_NOT_FOUND.
     SetLastError(ERROR_SUCCESS);
-    wchar_t buffer[4096] = {};
-    const auto length = GetEnvironmentVariableW(name.toWideCharPointer(), buffer, 4096);
-    if (length == 0)
+    const auto needed = GetEnvironmentVariableW(name.toWideCharPointer(), nullptr, 0);
+    if (needed == 0)
     {
         if (GetLastError() == ERROR_ENVVAR_NOT_FOUND)
             return std::nullopt;
         return juce::String();
     }
-    if (length >= 4096)
-        return std::nullopt;
-    return juce::String(buffer, static_cast<size_t>(length));
+    std::vector<wchar_t> buffer(needed + 1, L'\0');
+    const auto length = GetEnvironmentVariableW(name.toWideCharPointer(), buffer.data(), needed + 1);
+    if (length > needed)
+        return std::nullopt; // changed between the two calls
+    return juce::String(buffer.data(), static_cast<size_t>(length));
 #else
     if (const char* value = std::getenv(name.toRawUTF8()))
         return juce::String::fromUTF8(value);
