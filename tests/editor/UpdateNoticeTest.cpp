@@ -312,6 +312,7 @@ TEST(UpdateNotice, AHostileAddressFromTheManifestIsNeverOpened)
                      R"( "url": "https://example.com/\"; touch /tmp/velmor-pwned; \""}}})";
             return r;
         });
+    const auto previousAddress = platform::environmentVariable("VELMOR_UPDATE_MANIFEST_URL");
     unsetenv("VELMOR_UPDATE_TEST");
     setenv("VELMOR_UPDATE_MANIFEST_URL", server.url("/latest.json").c_str(), 1);
     const ScopedTestVersion restoreAfterwards("0.0.0");
@@ -336,6 +337,9 @@ TEST(UpdateNotice, AHostileAddressFromTheManifestIsNeverOpened)
     EXPECT_NE(fixture.editor->getUpdateNotice(), nullptr);
     EXPECT_TRUE(opened.isEmpty());
     EXPECT_FALSE(juce::File("/tmp/velmor-pwned").exists());
-    unsetenv("VELMOR_UPDATE_MANIFEST_URL");
+    if (previousAddress.isEmpty())
+        unsetenv("VELMOR_UPDATE_MANIFEST_URL");
+    else
+        setenv("VELMOR_UPDATE_MANIFEST_URL", previousAddress.toRawUTF8(), 1);
 }
 } // namespace
