@@ -26,6 +26,8 @@ juce_add_plugin(VelmorSynth
     VST3_CATEGORIES Instrument Synth
     FORMATS VST3 LV2 Standalone
     LV2URI "${VELMOR_LV2_URI}"
+    # The release check's https fetch goes through the system's curl.
+    NEEDS_CURL TRUE
     COPY_PLUGIN_AFTER_BUILD FALSE)
 
 # Every subsystem folder, with its subfolders (the editor keeps its parts in
@@ -41,7 +43,7 @@ target_sources(VelmorSynth PRIVATE ${VELMOR_SOURCES})
 
 target_compile_definitions(VelmorSynth PUBLIC
     JUCE_WEB_BROWSER=0
-    JUCE_USE_CURL=0
+    JUCE_USE_CURL=1
     JUCE_USE_FLAC=0
     JUCE_USE_OGGVORBIS=0
     JUCE_VST3_CAN_REPLACE_VST2=0

@@ -4,11 +4,17 @@
 #include <shlobj.h>
 #include <windows.h>
 #else
+#include <cerrno>
 #include <dlfcn.h>
+#include <sys/wait.h>
 #include <time.h>
+#include <unistd.h>
+
+extern char** environ;
 #endif
 
 #include <mutex>
+#include <vector>
 
 namespace platform
 {
@@ -67,6 +73,31 @@ juce::String environmentVariable(const juce::String& name)
 #endif
 }
 
+std::optional<juce::String> environmentVariableIfSet(const juce::String& name)
+{
+#if JUCE_WINDOWS
+    // The first call asks for the size (with the terminator); a set but empty
+    // variable needs 1, an absent one reports ERROR_ENVVAR_NOT_FOUND.
+    SetLastError(ERROR_SUCCESS);
+    const auto needed = GetEnvironmentVariableW(name.toWideCharPointer(), nullptr, 0);
+    if (needed == 0)
+    {
+        if (GetLastError() == ERROR_ENVVAR_NOT_FOUND)
+            return std::nullopt;
+        return juce::String();
+    }
+    std::vector<wchar_t> buffer(needed + 1, L'\0');
+    const auto length = GetEnvironmentVariableW(name.toWideCharPointer(), buffer.data(), needed + 1);
+    if (length > needed)
+        return std::nullopt; // changed between the two calls
+    return juce::String(buffer.data(), static_cast<size_t>(length));
+#else
+    if (const char* value = std::getenv(name.toRawUTF8()))
+        return juce::String::fromUTF8(value);
+    return std::nullopt;
+#endif
+}
+
 double highResolutionMilliseconds() noexcept
 {
 #if JUCE_WINDOWS
@@ -95,6 +126,63 @@ bool pinCurrentModule() noexcept
     // A second reference that is never released, and RTLD_NODELETE so that even
     // the host's final dlclose leaves the code mapped.
     return dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE) != nullptr;
+#endif
+}
+
+#if !JUCE_WINDOWS && !JUCE_MAC
+namespace
+{
+juce::File findExecutableOnPath(const juce::String& name)
+{
+    for (const auto& folder : juce::StringArray::fromTokens(environmentVariable("PATH"), ":", ""))
+    {
+        if (!juce::File::isAbsolutePath(folder))
+            continue;
+        const auto candidate = juce::File(folder).getChildFile(name);
+        if (candidate.existsAsFile() && access(candidate.getFullPathName().toRawUTF8(), X_OK) == 0)
+            return candidate;
+    }
+    return {};
+}
+} // namespace
+#endif
+
+bool openInDefaultBrowser(const juce::String& address)
+{
+#if JUCE_WINDOWS || JUCE_MAC
+    // ShellExecute and the workspace open a URL without any command interpreter.
+    return juce::URL(address).launchInDefaultBrowser();
+#else
+    const auto opener = findExecutableOnPath("xdg-open");
+    if (opener == juce::File())
+        return false;
+    // Everything the child needs is prepared before forking: between fork and
+    // exec only async-signal-safe calls are allowed in a threaded host.
+    const std::string path = opener.getFullPathName().toStdString();
+    const std::string argument = address.toStdString();
+    char* const argv[] = {const_cast<char*>(path.c_str()), const_cast<char*>(argument.c_str()), nullptr};
+
+    const pid_t child = fork();
+    if (child < 0)
+        return false;
+    if (child == 0)
+    {
+        // The grandchild runs the opener; the child leaves at once so it can be
+        // reaped here and the opener belongs to init, not to the host.
+        const pid_t grandchild = fork();
+        if (grandchild == 0)
+        {
+            setsid();
+            execve(argv[0], argv, environ);
+            _exit(127);
+        }
+        _exit(grandchild < 0 ? 1 : 0);
+    }
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR)
+    {
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 #endif
 }
 } // namespace platform

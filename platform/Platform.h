@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <optional>
+
 // The few operating-system services the plug-in needs, behind one small layer:
 // the Windows calls on Windows, portable equivalents elsewhere.
 namespace platform
@@ -21,6 +23,8 @@ void clearSettingsFolderOverride();
 
 // Empty when the variable is not set.
 juce::String environmentVariable(const juce::String& name);
+// Tells a variable set to an empty value from one that is not set at all.
+std::optional<juce::String> environmentVariableIfSet(const juce::String& name);
 
 // A monotonic high-resolution clock in milliseconds.
 double highResolutionMilliseconds() noexcept;
@@ -28,4 +32,10 @@ double highResolutionMilliseconds() noexcept;
 // Keeps the module that contains this code loaded for the rest of the process,
 // so that a worker thread left running at shutdown never executes unmapped code.
 bool pinCurrentModule() noexcept;
+
+// Opens an address in the user's default browser. On Linux the opener
+// (xdg-open, found on PATH) gets the address as its own argument and no shell
+// ever sees it; the call does not wait for the browser. False when no opener
+// could be started. Callers check the address first: this only launches.
+bool openInDefaultBrowser(const juce::String& address);
 } // namespace platform

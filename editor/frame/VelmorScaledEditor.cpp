@@ -4,12 +4,14 @@
 #include "WindowSizing.h"
 #include "editor/style/Palette.h"
 #include "platform/Platform.h"
+#include "update/UpdateSettings.h"
 
 #include <cmath>
 
 namespace
 {
 const juce::Identifier updateCheckOffId{"updateCheckOff"};
+const juce::Identifier updateDismissedId{"updateDismissed"};
 const juce::Identifier handlesRightClickId{"velmorHandlesRightClick"};
 
 std::optional<juce::Rectangle<int>> mainDisplayArea()
@@ -35,7 +37,8 @@ VelmorScaledEditor::TooltipLayer::TooltipLayer()
 }
 
 VelmorScaledEditor::VelmorScaledEditor(juce::AudioProcessor& audioProcessor)
-    : juce::AudioProcessorEditor(audioProcessor)
+    : juce::AudioProcessorEditor(audioProcessor),
+      updatePageOpener([](const juce::String& address) { return platform::openInDefaultBrowser(address); })
 {
 }
 
@@ -292,6 +295,58 @@ void VelmorScaledEditor::saveScaleIfUserResized()
 
 // The release check and its notice ride on this frame: the check starts when the
 // editor opens and the notice is polled on every tick.
-void VelmorScaledEditor::startUpdateCheck() {}
+void VelmorScaledEditor::startUpdateCheck()
+{
+    updateChecker.start();
+}
 
-void VelmorScaledEditor::pollUpdateNotice() {}
+void VelmorScaledEditor::pollUpdateNotice()
+{
+    auto tree = getSettingsTree();
+    if (!tree.isValid())
+        return;
+
+    const auto result = updateChecker.getResult();
+    const auto dismissed = tree.getProperty(updateDismissedId).toString();
+    const bool wanted =
+        result.hasUpdate && result.version.isNotEmpty() && !noticeSuppressed && result.version != dismissed;
+
+    if (!wanted)
+    {
+        updateNotice.reset();
+        return;
+    }
+    if (updateNotice != nullptr)
+        return;
+
+    updateNotice = std::make_unique<VelmorUpdateDialog>();
+    updateNotice->setTexts(update_settings::productName, update_settings::currentVersion, result.version,
+                           result.notes);
+
+    // The choices keep the values of this moment; Skip and Later delete the
+    // dialog from inside its own click, and touch nothing of it afterwards.
+    const auto url = result.url;
+    const auto version = result.version;
+    updateNotice->onUpdate = [this, url]
+    {
+        // The address comes from the network: only a plain https page is opened.
+        if (url.isNotEmpty())
+            download_link::open(url, updatePageOpener);
+    };
+    updateNotice->onSkip = [this, tree, version]() mutable
+    {
+        tree.setProperty(updateDismissedId, version, nullptr);
+        updateNotice.reset();
+    };
+    updateNotice->onLater = [this]
+    {
+        noticeSuppressed = true;
+        updateNotice.reset();
+    };
+
+    addAndMakeVisible(*updateNotice);
+    updateNotice->setBounds(getLocalBounds());
+    // In front of the canvas, yet under the always-on-top tooltip layer, so the
+    // buttons' tips still show.
+    updateNotice->toFront(false);
+}

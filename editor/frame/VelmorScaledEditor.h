@@ -3,6 +3,10 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "update/DownloadLink.h"
+#include "update/UpdateChecker.h"
+#include "update/VelmorUpdateDialog.h"
+
 #include <functional>
 #include <memory>
 
@@ -72,10 +76,19 @@ public:
     bool isScaleFromFile() const noexcept { return scaleFromFile; }
     int getSettleTicks() const noexcept { return settleTicks; }
 
+    const UpdateChecker& getUpdateChecker() const noexcept { return updateChecker; }
+    VelmorUpdateDialog* getUpdateNotice() const noexcept { return updateNotice.get(); }
+    // What the notice's Update button launches a checked address with (the
+    // default browser unless replaced).
+    void setUpdatePageOpener(download_link::Opener opener) { updatePageOpener = std::move(opener); }
+
 protected:
+    // This editor's share of the release check (or the fixed result of test mode).
+    UpdateChecker updateChecker;
     // The update notice shown over the editor, when there is one.
-    std::unique_ptr<juce::Component> updateNotice;
+    std::unique_ptr<VelmorUpdateDialog> updateNotice;
     bool noticeSuppressed = false;
+    download_link::Opener updatePageOpener;
 
 private:
     class TooltipLayer : public juce::Component

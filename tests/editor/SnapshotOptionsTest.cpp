@@ -23,9 +23,12 @@ TEST(SnapshotOptions, ParsesEveryOption)
     EXPECT_EQ(o->notes, (std::vector<int>{48, 52, 55, 60}));
     EXPECT_EQ(o->ticks, 9);
 
-    const auto sized = parseSnapshotOptions(argsOf("--out b.png --size 1069x676"), error);
+    EXPECT_FALSE(o->updateNotice);
+
+    const auto sized = parseSnapshotOptions(argsOf("--out b.png --update-notice --size 1069x676"), error);
     ASSERT_TRUE(sized.has_value()) << error;
     EXPECT_EQ(*sized->size, juce::Point<int>(1069, 676));
+    EXPECT_TRUE(sized->updateNotice);
     EXPECT_TRUE(parseSnapshotOptions(argsOf("--help"), error)->help);
 }
 
@@ -43,8 +46,8 @@ TEST(SnapshotOptions, RejectsWhatItCannotUse)
 
 TEST(SnapshotOptions, HelpListsEveryOption)
 {
-    for (const auto* option :
-         {"--program", "--out", "--scale", "--size", "--display-scale", "--notes", "--ticks", "--help"})
+    for (const auto* option : {"--program", "--out", "--scale", "--size", "--display-scale", "--notes",
+                               "--ticks", "--update-notice", "--help"})
         EXPECT_TRUE(snapshotUsage().contains(option)) << option;
 }
 } // namespace

@@ -12,7 +12,7 @@ juce::String snapshotUsage()
 {
     return "usage: velmor-snapshot --program NAME|N --out FILE.png [--scale S | --size WxH]\n"
            "                       [--display-scale D] [--notes 48,52,55,60] [--ticks N]\n"
-           "                       [--menu | --panel | --panel-page NAME]\n"
+           "                       [--menu | --panel | --panel-page NAME] [--update-notice]\n"
            "Builds the real processor, applies the program, holds the notes, runs the editor's\n"
            "timer ticks and writes the editor to a PNG without showing a window.\n"
            "  --program NAME|N   factory program by number or by name (any case); default 0\n"
@@ -25,6 +25,8 @@ juce::String snapshotUsage()
            "  --menu             the preset menu open, with the current preset's submenu\n"
            "  --panel            the preset panel open on the current preset's category\n"
            "  --panel-page NAME  the preset panel open on that page, e.g. \"My Presets\"\n"
+           "  --update-notice    show the update notice as for a newer release (the check's test\n"
+           "                     mode: VELMOR_UPDATE_TEST, 1.1.0 unless set; nothing goes online)\n"
            "  --help             this text\n";
 }
 
@@ -38,6 +40,11 @@ std::optional<SnapshotOptions> parseSnapshotOptions(const juce::StringArray& arg
         {
             o.help = true;
             return o;
+        }
+        if (arg == "--update-notice")
+        {
+            o.updateNotice = true;
+            continue;
         }
         if (arg == "--menu" || arg == "--panel")
         {

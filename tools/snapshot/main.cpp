@@ -5,11 +5,13 @@
 #include "editor/PluginEditor.h"
 #include "editor/frame/VelmorScaledEditor.h"
 #include "editor/frame/WindowSizing.h"
+#include "platform/Platform.h"
 #include "plugin/PluginProcessor.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <cstdlib>
 #include <iostream>
 
 namespace
@@ -45,6 +47,10 @@ void playOneTick(VelmorSynthAudioProcessor& p, juce::AudioBuffer<float>& buffer)
 
 int run(const SnapshotOptions& o)
 {
+    // The notice comes from the release check's test mode, read when the editor opens.
+    if (o.updateNotice && platform::environmentVariable("VELMOR_UPDATE_TEST").isEmpty())
+        setenv("VELMOR_UPDATE_TEST", "1.1.0", 1);
+
     VelmorSynthAudioProcessor processor;
     processor.setRandomSeed(1);
     processor.setRateAndBufferSizeDetails(sampleRate, blockSize);
@@ -93,6 +99,15 @@ int run(const SnapshotOptions& o)
     if (scaled != nullptr)
         scaled->applyScale();
 
+    juce::String noticeVersion;
+    if (scaled != nullptr && scaled->getUpdateNotice() != nullptr)
+        noticeVersion = scaled->getUpdateChecker().getResult().version;
+    if (o.updateNotice && noticeVersion.isEmpty())
+    {
+        std::cerr << "no update notice: VELMOR_UPDATE_TEST offers no newer version, or the check is off\n";
+        return 1;
+    }
+
     auto* velmorEditor = dynamic_cast<VelmorSynthAudioProcessorEditor*>(editor.get());
     if ((o.menu || o.panel) && velmorEditor == nullptr)
     {
@@ -138,7 +153,10 @@ int run(const SnapshotOptions& o)
     }
     editor.reset();
     std::cout << "wrote " << out.getFullPathName() << " (" << image.getWidth() << " x " << image.getHeight()
-              << ", program " << program << " " << processor.getProgramName(program) << ")\n";
+              << ", program " << program << " " << processor.getProgramName(program);
+    if (noticeVersion.isNotEmpty())
+        std::cout << ", showing the update notice for " << noticeVersion;
+    std::cout << ")\n";
     return 0;
 }
 } // namespace

@@ -1,0 +1,253 @@
+#include "UpdateChecker.h"
+
+#include "UpdateSettings.h"
+#include "platform/Platform.h"
+
+#include <algorithm>
+
+namespace
+{
+bool isSuccessStatus(int code) noexcept
+{
+    return code >= 200 && code <= 299;
+}
+} // namespace
+
+//==============================================================================
+UpdateChecker::Worker::Worker(std::shared_ptr<Shared> check)
+    : juce::Thread("VelmorUpdateCheck"), shared(std::move(check))
+{
+}
+
+void UpdateChecker::Worker::run()
+{
+    auto& check = *shared;
+    auto stream = std::make_unique<juce::WebInputStream>(juce::URL(check.manifestUrl), false);
+    stream->withConnectionTimeout(connectionTimeoutMs).withNumRedirectsToFollow(redirectsFollowed);
+
+    {
+        const juce::ScopedLock lock(check.streamLock);
+        if (check.cancelled.load() != 0 || threadShouldExit())
+        {
+            check.status.exchange(failed);
+            return;
+        }
+        check.activeStream = stream.get();
+    }
+
+    // An error page or a redirect chain cut short is no manifest: the check
+    // fails, so the next editor tries again.
+    const bool connected = stream->connect(nullptr) && isSuccessStatus(stream->getStatusCode());
+
+    juce::MemoryOutputStream body;
+    bool broken = false;
+    if (connected)
+    {
+        char chunk[readChunkBytes];
+        while (check.cancelled.load() == 0 && !threadShouldExit() && !stream->isExhausted() &&
+               body.getDataSize() <= (size_t)responseCapBytes)
+        {
+            const auto got = stream->read(chunk, readChunkBytes);
+            if (got <= 0)
+                break;
+            body.write(chunk, (size_t)got);
+        }
+        // A transfer that ended early (a dropped connection, a short body) is not
+        // taken as a complete manifest. Stopping at the size cap is no error.
+        broken = stream->isError();
+    }
+
+    {
+        const juce::ScopedLock lock(check.streamLock);
+        check.activeStream = nullptr;
+    }
+    stream.reset();
+
+    if (!connected || broken || check.cancelled.load() != 0 || threadShouldExit())
+    {
+        check.status.exchange(failed);
+        return;
+    }
+
+    const auto text = juce::String::createStringFromData(body.getData(), (int)body.getDataSize());
+    if (text.isEmpty())
+    {
+        check.status.exchange(failed);
+        return;
+    }
+
+    const auto parsed = parseManifest(text, update_settings::productKey, update_settings::currentVersion);
+    {
+        const juce::ScopedLock lock(check.resultLock);
+        check.result = parsed;
+    }
+    check.status.exchange(done);
+}
+
+//==============================================================================
+UpdateChecker::ShutdownHook::~ShutdownHook()
+{
+    shutdownAll();
+}
+
+//==============================================================================
+UpdateChecker::CheckRegistry& UpdateChecker::CheckRegistry::instance()
+{
+    static CheckRegistry registry({}, true);
+    return registry;
+}
+
+UpdateChecker::CheckRegistry::CheckRegistry(juce::String fixedManifestUrl, bool installsShutdownHook)
+    : fixedUrl(std::move(fixedManifestUrl)), installsHook(installsShutdownHook)
+{
+}
+
+UpdateChecker::CheckRegistry::~CheckRegistry()
+{
+    const std::lock_guard<std::mutex> lock(mutex);
+    // A thread still running keeps its worker and check: deleting it would wait for it.
+    for (auto& worker : workers)
+        if (worker->isThreadRunning())
+            (void)worker.release();
+    workers.clear();
+}
+
+std::shared_ptr<UpdateChecker::Shared> UpdateChecker::CheckRegistry::acquire()
+{
+    const std::lock_guard<std::mutex> lock(mutex);
+    if (shuttingDown)
+        return nullptr;
+
+    workers.erase(std::remove_if(workers.begin(), workers.end(),
+                                 [](const std::unique_ptr<Worker>& w) { return !w->isThreadRunning(); }),
+                  workers.end());
+
+    if (current != nullptr && current->status.load() != failed)
+        return current;
+
+    auto check = std::make_shared<Shared>();
+    check->manifestUrl = fixedUrl.isNotEmpty() ? fixedUrl : update_settings::manifestAddressInUse();
+    auto worker = std::make_unique<Worker>(check);
+    if (!worker->startThread(juce::Thread::Priority::background))
+        return nullptr;
+
+    workers.push_back(std::move(worker));
+    ++started;
+    current = check;
+    if (installsHook && !hookInstalled)
+    {
+        hookInstalled = true;
+        new ShutdownHook(); // owned by the framework's shutdown list
+    }
+    return check;
+}
+
+bool UpdateChecker::CheckRegistry::shutdown(int budgetMs)
+{
+    const auto startMs = platform::highResolutionMilliseconds();
+    std::vector<Worker*> stopping;
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        shuttingDown = true;
+        current.reset();
+        for (auto& worker : workers)
+        {
+            auto& check = worker->getShared();
+            check.cancelled.exchange(1);
+            {
+                // Closes the connection, so a blocked connect or read returns.
+                const juce::ScopedLock streamLock(check.streamLock);
+                if (check.activeStream != nullptr)
+                    check.activeStream->cancel();
+            }
+            worker->signalThreadShouldExit();
+            stopping.push_back(worker.get());
+        }
+    }
+
+    bool allStopped = true;
+    for (auto* worker : stopping)
+    {
+        const auto remaining = (int)(budgetMs - (platform::highResolutionMilliseconds() - startMs));
+        if (!worker->waitForThreadToExit(juce::jmax(remaining, 0)))
+            allStopped = false;
+    }
+
+    const std::lock_guard<std::mutex> lock(mutex);
+    if (!allStopped)
+    {
+        // Abandoned: a worker still running keeps its objects for as long as it
+        // runs, and the module stays mapped under it.
+        for (auto& worker : workers)
+            if (worker->isThreadRunning())
+                (void)worker.release();
+        platform::pinCurrentModule();
+    }
+    workers.clear();
+    return allStopped;
+}
+
+int UpdateChecker::CheckRegistry::workersStarted() const
+{
+    const std::lock_guard<std::mutex> lock(mutex);
+    return started;
+}
+
+bool UpdateChecker::CheckRegistry::isShuttingDown() const
+{
+    const std::lock_guard<std::mutex> lock(mutex);
+    return shuttingDown;
+}
+
+//==============================================================================
+UpdateChecker::UpdateChecker() : UpdateChecker(CheckRegistry::instance()) {}
+
+UpdateChecker::UpdateChecker(CheckRegistry& registryToUse) : registry(registryToUse) {}
+
+UpdateChecker::~UpdateChecker() = default;
+
+juce::String UpdateChecker::defaultTestNotes()
+{
+    return juce::String::fromUTF8("・これは表示の確認用です（通信していません）") + "\n" +
+           juce::String::fromUTF8("・VELMOR_UPDATE_TEST を外せば出なくなります");
+}
+
+void UpdateChecker::start()
+{
+    if (started)
+        return;
+    started = true;
+
+    const auto testVersion = platform::environmentVariable("VELMOR_UPDATE_TEST");
+    if (testVersion.isNotEmpty())
+    {
+        testMode = true;
+        testResult.hasUpdate = isNewer(testVersion, update_settings::currentVersion);
+        testResult.version = testVersion;
+        testResult.url = update_settings::downloadPage;
+        testResult.notes =
+            platform::environmentVariableIfSet("VELMOR_UPDATE_TEST_NOTES").value_or(defaultTestNotes());
+        return;
+    }
+    shared = registry.acquire();
+}
+
+UpdateChecker::Result UpdateChecker::getResult() const
+{
+    if (testMode)
+        return testResult;
+    if (shared == nullptr)
+        return {};
+    const juce::ScopedLock lock(shared->resultLock);
+    return shared->result;
+}
+
+std::shared_ptr<UpdateChecker::Shared> UpdateChecker::acquireShared()
+{
+    return CheckRegistry::instance().acquire();
+}
+
+void UpdateChecker::shutdownAll()
+{
+    CheckRegistry::instance().shutdown(shutdownBudgetMs);
+}
