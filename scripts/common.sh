@@ -12,12 +12,8 @@ PACKAGES=(
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     libasound2-dev libfreetype-dev libfontconfig1-dev libcurl4-openssl-dev
     libx11-dev libxcomposite-dev libxcursor-dev libxext-dev libxinerama-dev libxrandr-dev libxrender-dev
-<<<<<<< HEAD
-    libgl-dev libjack-jackd2-dev xvfb xdotool
-=======
-    libgl-dev
-    xvfb xauth
->>>>>>> editor-a
+    libgl-dev libjack-jackd2-dev
+    xvfb xauth xdotool
 )
 
 install_dependencies() {
