@@ -82,3 +82,18 @@ void applyFactoryPreset(juce::AudioProcessorValueTreeState& state, const Factory
             setAndNotify(*p, range.convertTo0to1(range.snapToLegalValue(value)));
         }
 }
+
+int findFactoryPreset(const juce::String& numberOrName)
+{
+    if (numberOrName.isEmpty())
+        return 0;
+    if (numberOrName.containsOnly("0123456789"))
+    {
+        const int n = numberOrName.getIntValue();
+        return n < getNumFactoryPresets() ? n : -1;
+    }
+    for (int i = 0; i < getNumFactoryPresets(); ++i)
+        if (getFactoryPresetName(i).equalsIgnoreCase(numberOrName))
+            return i;
+    return -1;
+}

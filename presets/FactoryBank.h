@@ -20,6 +20,9 @@ int getNumFactoryPresets();
 juce::String getFactoryPresetName(int index);
 juce::String getFactoryPresetCategory(int index);
 juce::StringArray getFactoryPresetCategories();
+// A program by number, or by name without regard to case, as the tools take it
+// on their command lines: 0 for an empty text, -1 when there is no such program.
+int findFactoryPreset(const juce::String& numberOrName);
 
 // Resets every parameter but the keep-set to its default, then sets the
 // record's values (snapped to each range), notifying listeners and the host.

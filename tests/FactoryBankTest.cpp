@@ -509,3 +509,12 @@ TEST(FactoryBank, applyingNotifiesParameterListeners)
     state.getParameter("cutoff")->removeListener(&cutoff);
     state.getParameter("resonance")->removeListener(&resonance);
 }
+
+TEST(FactoryBank, programsAreFoundByNumberOrByNameInAnyCase)
+{
+    const std::pair<const char*, int> cases[] = {{"", 0},      {"0", 0},         {"139", 139},
+                                                 {"140", -1},  {"warm pad", 48}, {"WARM PAD", 48},
+                                                 {"Warm", -1}, {"-1", -1}};
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(findFactoryPreset(text), expected) << text;
+}

@@ -3,6 +3,7 @@
 #include "DemoPhrase.h"
 #include "ProgramRender.h"
 #include "plugin/PluginProcessor.h"
+#include "presets/FactoryBank.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -118,22 +119,6 @@ std::optional<juce::MidiMessageSequence> loadMidi(const juce::String& path)
     return merged;
 }
 
-// Program by number, or by name without regard to case; -1 when unknown.
-int findProgram(VelmorSynthAudioProcessor& p, const juce::String& wanted)
-{
-    if (wanted.isEmpty())
-        return 0;
-    if (wanted.containsOnly("0123456789"))
-    {
-        const int n = wanted.getIntValue();
-        return n < p.getNumPrograms() ? n : -1;
-    }
-    for (int i = 0; i < p.getNumPrograms(); ++i)
-        if (p.getProgramName(i).equalsIgnoreCase(wanted))
-            return i;
-    return -1;
-}
-
 juce::AudioBuffer<float> renderPhrase(VelmorSynthAudioProcessor& p, const juce::MidiMessageSequence& seq,
                                       const Options& o)
 {
@@ -200,7 +185,7 @@ int main(int argc, char** argv)
         return render::renderAllPrograms(resolve(o.outDir), {o.sampleRate, o.seed, o.overrides},
                                          o.reportPath.isEmpty() ? juce::File() : resolve(o.reportPath));
 
-    const int program = findProgram(p, o.program);
+    const int program = findFactoryPreset(o.program);
     if (program < 0)
     {
         std::cerr << "no program " << o.program << "; there are " << p.getNumPrograms() << ":\n";

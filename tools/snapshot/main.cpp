@@ -7,6 +7,7 @@
 #include "editor/frame/WindowSizing.h"
 #include "platform/Platform.h"
 #include "plugin/PluginProcessor.h"
+#include "presets/FactoryBank.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -18,21 +19,6 @@ namespace
 {
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
-
-int findProgram(VelmorSynthAudioProcessor& p, const juce::String& wanted)
-{
-    if (wanted.isEmpty())
-        return 0;
-    if (wanted.containsOnly("0123456789"))
-    {
-        const int n = wanted.getIntValue();
-        return n < p.getNumPrograms() ? n : -1;
-    }
-    for (int i = 0; i < p.getNumPrograms(); ++i)
-        if (p.getProgramName(i).equalsIgnoreCase(wanted))
-            return i;
-    return -1;
-}
 
 // Audio for one timer period, so the displays and the meter have something to show.
 void playOneTick(VelmorSynthAudioProcessor& p, juce::AudioBuffer<float>& buffer)
@@ -56,7 +42,7 @@ int run(const SnapshotOptions& o)
     processor.setRateAndBufferSizeDetails(sampleRate, blockSize);
     processor.prepareToPlay(sampleRate, blockSize);
 
-    const int program = findProgram(processor, o.program);
+    const int program = findFactoryPreset(o.program);
     if (program < 0)
     {
         std::cerr << "no program " << o.program << "; there are " << processor.getNumPrograms() << ":\n";
