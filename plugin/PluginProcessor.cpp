@@ -31,6 +31,9 @@ VelmorSynthAudioProcessor::VelmorSynthAudioProcessor()
 
 VelmorSynthAudioProcessor::~VelmorSynthAudioProcessor()
 {
+    // The flush runs on the message thread and calls back into this processor;
+    // it is ended first, whichever thread the host destroys the plug-in on.
+    stateGuard.stopFlushing();
     cancelPendingUpdate();
     stateGuard.onReleased = nullptr;
     parameters.state.removeListener(this);

@@ -1,5 +1,7 @@
 #include "StateGuard.h"
 
+#include <mutex>
+
 namespace velmor
 {
 namespace
@@ -48,15 +50,52 @@ StateGuard::StateGuard(juce::AudioProcessorValueTreeState& parameterState) : par
 
 StateGuard::~StateGuard()
 {
-    stopTimer();
+    stopFlushing();
     for (auto* parameter : ranged)
         if (parameter != nullptr)
             parameter->removeListener(this);
 }
 
+// The flush's timer, apart from the guard so that it can outlive it: a timer
+// must not be destroyed while the message thread may be calling it.
+struct StateGuard::FlushTimer : juce::Timer
+{
+    explicit FlushTimer(StateGuard& owner) : guard(&owner) {}
+
+    void timerCallback() override
+    {
+        const std::lock_guard<std::mutex> hold(mutex);
+        if (guard != nullptr)
+            guard->flushTick();
+    }
+
+    std::mutex mutex; // held for a whole tick
+    StateGuard* guard;
+};
+
 void StateGuard::startFlushing()
 {
-    startTimerHz(10);
+    if (flushTimer == nullptr)
+        flushTimer = std::make_shared<FlushTimer>(*this);
+    flushTimer->startTimerHz(10);
+}
+
+void StateGuard::stopFlushing()
+{
+    if (flushTimer == nullptr)
+        return;
+    flushTimer->stopTimer();
+    {
+        // A tick under way ends before this; a later one finds no guard.
+        const std::lock_guard<std::mutex> hold(flushTimer->mutex);
+        flushTimer->guard = nullptr;
+    }
+    // Off the message thread, the timer may already be due there: it is
+    // deleted there, after whatever call was about to happen.
+    auto* messages = juce::MessageManager::getInstanceWithoutCreating();
+    if (messages != nullptr && !messages->isThisTheMessageThread())
+        juce::MessageManager::callAsync([timer = std::move(flushTimer)] {});
+    flushTimer = nullptr;
 }
 
 juce::ValueTree::Listener* StateGuard::frameworkListener() noexcept
@@ -213,7 +252,7 @@ juce::ValueTree StateGuard::copyCurrentState()
     return copy;
 }
 
-void StateGuard::timerCallback()
+void StateGuard::flushTick()
 {
     // While a host thread holds the lock, the flush waits for the next tick
     // rather than stalling the message thread.

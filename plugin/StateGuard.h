@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace velmor
@@ -20,7 +21,7 @@ namespace velmor
 // preset load) goes in through the undo manager, one set on any other thread (a
 // host's program change or automation) goes in without it, so it never becomes
 // an undo step of its own or joins the user's last one.
-class StateGuard : private juce::AudioProcessorParameter::Listener, private juce::Timer
+class StateGuard : private juce::AudioProcessorParameter::Listener
 {
 public:
     // Stops the framework's own flush at once; call startFlushing once the
@@ -31,6 +32,10 @@ public:
     juce::AudioProcessorValueTreeState& parameters;
 
     void startFlushing();
+    // Ends the periodic flush for good, waiting out one in progress. Safe on
+    // any thread: hosts destroy plug-ins on threads of their own while the
+    // message thread runs the flush. The owner calls it first in its destructor.
+    void stopFlushing();
 
     // Holds the lock; recursive. When the outermost Scope on a thread ends,
     // onReleased runs, with the lock already released.
@@ -68,7 +73,8 @@ public:
     juce::ValueTree copyCurrentState();
 
 private:
-    void timerCallback() override;
+    struct FlushTimer;
+    void flushTick();
     void parameterValueChanged(int parameterIndex, float newValue) override;
     void parameterGestureChanged(int, bool) override {}
     // The framework's own tree listener, left out of writes that carry values
@@ -81,6 +87,7 @@ private:
     // Per parameter, by processor index: last set on the message thread, and
     // not flushed since. Any thread that sets a value writes its flag.
     std::vector<std::atomic<bool>> setOnMessageThread;
+    std::shared_ptr<FlushTimer> flushTimer;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(StateGuard)
 };
