@@ -1,0 +1,12 @@
+#pragma once
+
+#include "SynthDisplay.h"
+
+// The filter's response at the set cutoff and, while a note plays, at the
+// cutoff the newest voice has right now.
+class FilterDisplay : public SynthDisplay
+{
+public:
+    explicit FilterDisplay(VelmorSynthAudioProcessor& processor);
+    void paint(juce::Graphics& g) override;
+};
