@@ -21,6 +21,11 @@ EnvelopeDisplay::EnvelopeDisplay(VelmorSynthAudioProcessor& p)
 {
 }
 
+juce::String EnvelopeDisplay::statusText() const
+{
+    return displays::voiceCountStatus(engineState().activeVoices.load(EngineDisplayState::order));
+}
+
 void EnvelopeDisplay::paint(juce::Graphics& g)
 {
     using namespace displays;

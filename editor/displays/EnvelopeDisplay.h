@@ -9,4 +9,5 @@ class EnvelopeDisplay : public SynthDisplay
 public:
     explicit EnvelopeDisplay(VelmorSynthAudioProcessor& processor);
     void paint(juce::Graphics& g) override;
+    juce::String statusText() const override;
 };

@@ -30,17 +30,31 @@ juce::Path responsePath(const displays::FilterAxes& axes, int type, double cutof
 }
 } // namespace
 
+double FilterDisplay::setCutoff() const
+{
+    return synth::units::brightCutoff(readParam("cutoff", 8000.0f), readEasyAmounts().bright);
+}
+
+double FilterDisplay::liveCutoff() const noexcept
+{
+    return engineState().cutoff.load(EngineDisplayState::order);
+}
+
+juce::String FilterDisplay::statusText() const
+{
+    return displays::filterStatus(liveCutoff(), setCutoff());
+}
+
 void FilterDisplay::paint(juce::Graphics& g)
 {
     using namespace displays;
     const int type = int(readParam("filter_type", 0.0f));
-    const auto easy = readEasyAmounts();
-    const double fc = synth::units::brightCutoff(readParam("cutoff", 8000.0f), easy.bright);
+    const double fc = setCutoff();
     const double k = filterDamping(readParam("resonance", 10.0f));
-    const double now = engineState().cutoff.load(EngineDisplayState::order);
+    const double now = liveCutoff();
     const bool live = now > 0.0;
 
-    const auto area = drawFrame(g, live ? "now " + formatHz(now) : formatHz(fc));
+    const auto area = drawFrame(g, filterStatus(now, fc));
     const FilterAxes axes{area.getX(), area.getY(), area.getWidth(), area.getHeight()};
 
     g.setFont(plainFont(9.0f));

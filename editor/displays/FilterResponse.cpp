@@ -40,6 +40,11 @@ juce::String formatHz(double hz)
     return juce::String(juce::roundToInt(hz)) + " Hz";
 }
 
+juce::String filterStatus(double liveHz, double setHz)
+{
+    return liveHz > 0.0 ? "now " + formatHz(liveHz) : formatHz(setHz);
+}
+
 double filterDamping(double resonancePercent) noexcept
 {
     return 2.0 - 1.94 * std::clamp(resonancePercent / 100.0, 0.0, 1.0);

@@ -21,6 +21,9 @@ double responseDb(int type, double f, double c, double k) noexcept;
 // "8.00 kHz" from 1 kHz up, "440 Hz" below.
 juce::String formatHz(double hz);
 
+// "now 1.20 kHz" while a voice plays (liveHz > 0), else the set cutoff.
+juce::String filterStatus(double liveHz, double setHz);
+
 // Damping from the resonance in percent: 2 at none, 0.06 at full.
 double filterDamping(double resonancePercent) noexcept;
 

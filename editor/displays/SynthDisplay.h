@@ -21,6 +21,8 @@ public:
     // The parameter's raw value, or the fallback when no parameter has that ID.
     float readParam(const juce::String& id, float fallback) const;
     EasyAmounts readEasyAmounts() const;
+    // The text at the top right, from the current values.
+    virtual juce::String statusText() const { return {}; }
 
 protected:
     // Draws panel, strip, title and status; returns the content area.

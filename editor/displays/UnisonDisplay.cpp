@@ -11,6 +11,12 @@ UnisonDisplay::UnisonDisplay(VelmorSynthAudioProcessor& p)
 {
 }
 
+juce::String UnisonDisplay::statusText() const
+{
+    return displays::unisonStatus(displays::unisonVoices(readParam("unison", 0.0f)),
+                                  readParam("unison_detune", 20.0f));
+}
+
 void UnisonDisplay::paint(juce::Graphics& g)
 {
     using namespace displays;
@@ -18,7 +24,7 @@ void UnisonDisplay::paint(juce::Graphics& g)
     const float detune = readParam("unison_detune", 20.0f);
     const float width = readParam("unison_width", 70.0f) / 100.0f;
 
-    const auto area = drawFrame(g, unisonStatus(voices, detune));
+    const auto area = drawFrame(g, statusText());
     const auto centre = area.getCentre();
 
     g.setColour(colours::grid);

@@ -8,4 +8,5 @@ class UnisonDisplay : public SynthDisplay
 public:
     explicit UnisonDisplay(VelmorSynthAudioProcessor& processor);
     void paint(juce::Graphics& g) override;
+    juce::String statusText() const override;
 };
