@@ -2,6 +2,7 @@
 
 #include "ParameterLayout.h"
 #include "PresetRef.h"
+#include "editor/PluginEditor.h"
 
 namespace
 {
@@ -130,9 +131,7 @@ bool VelmorSynthAudioProcessor::hasEditor() const
 
 juce::AudioProcessorEditor* VelmorSynthAudioProcessor::createEditor()
 {
-    // The designed editor is not built yet; the framework's generic editor
-    // gives access to every parameter in the meantime.
-    return new juce::GenericAudioProcessorEditor(*this);
+    return new VelmorSynthAudioProcessorEditor(*this);
 }
 
 int VelmorSynthAudioProcessor::getNumPrograms()

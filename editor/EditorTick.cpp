@@ -1,0 +1,133 @@
+#include "PluginEditor.h"
+
+#include "presets/Character.h"
+#include "presets/FactoryBank.h"
+
+void VelmorSynthAudioProcessorEditor::editorTimerTick()
+{
+    if (audioProcessor.getABCompare().getActiveSlot() != lastAbSlot)
+    {
+        lastAbSlot = audioProcessor.getABCompare().getActiveSlot();
+        refreshCompareButtons();
+    }
+
+    const auto ref = velmor::readPresetRef(audioProcessor.getParameterState().state);
+    if (ref.program != lastPresetProgram || ref.userName != lastPresetUser)
+        refreshPresetBox(ref);
+
+    refreshCopyFlash();
+    refreshUndoRedo();
+    refreshGlideDimming();
+    refreshDisplays();
+
+    // Read again: refreshing the preset box may have changed it.
+    const auto current = velmor::readPresetRef(audioProcessor.getParameterState().state);
+    refreshSoundDescription(current);
+    updateMacroGlow();
+    refreshFavouriteStar(current);
+    refreshBadge(current);
+}
+
+bool VelmorSynthAudioProcessorEditor::isFactoryIndex(int program) const noexcept
+{
+    return program >= 0 && program < getNumFactoryPresets();
+}
+
+float VelmorSynthAudioProcessorEditor::rawValue(const char* id) const noexcept
+{
+    if (auto* value = audioProcessor.getParameterState().getRawParameterValue(id))
+        return value->load();
+    return 0.0f;
+}
+
+void VelmorSynthAudioProcessorEditor::refreshCompareButtons()
+{
+    // The compare bar colours its buttons here.
+}
+
+void VelmorSynthAudioProcessorEditor::refreshPresetBox(const velmor::PresetRef& ref)
+{
+    // The preset box shows the new reference here.
+    lastPresetProgram = ref.program;
+    lastPresetUser = ref.userName;
+}
+
+void VelmorSynthAudioProcessorEditor::refreshCopyFlash()
+{
+    if (copyFlashTicks > 0)
+    {
+        --copyFlashTicks;
+        refreshCompareButtons();
+    }
+}
+
+void VelmorSynthAudioProcessorEditor::refreshUndoRedo()
+{
+    auto& undo = audioProcessor.getUndoManager();
+    undoButton.setEnabled(undo.canUndo());
+    redoButton.setEnabled(undo.canRedo());
+}
+
+void VelmorSynthAudioProcessorEditor::refreshGlideDimming()
+{
+    if (glideKnob == nullptr ||
+        audioProcessor.getParameterState().getRawParameterValue("play_mode") == nullptr)
+        return;
+    glideKnob->setDimmed(rawValue("play_mode") < 0.5f); // Poly glides nowhere
+}
+
+void VelmorSynthAudioProcessorEditor::refreshDisplays()
+{
+    for (auto slot : {editor_layout::Slot::waveDisplay, editor_layout::Slot::unisonDisplay,
+                      editor_layout::Slot::filterDisplay, editor_layout::Slot::envelopeDisplay})
+        if (auto* display = getSlotComponent(slot))
+            display->repaint();
+}
+
+void VelmorSynthAudioProcessorEditor::refreshSoundDescription(const velmor::PresetRef& ref)
+{
+    auto& state = audioProcessor.getParameterState();
+    juce::String label;
+    if (isFactoryIndex(ref.program))
+        label = character::instrumentLabel(getFactoryPresetName(ref.program),
+                                           getFactoryPresetCategory(ref.program));
+    else if (ref.program == velmor::PresetRef::userPreset)
+        label = "My preset";
+
+    const auto features = character::featuresFromParameters(state);
+    const auto info = character::analyse(features);
+    const auto hint = character::tweakHint(
+        features, info, [&state](const juce::String& id) { return state.getParameter(id) != nullptr; });
+    // The sound strip shows features, label and hint.caption here.
+    juce::ignoreUnused(label);
+
+    if (hint.ids != hintIds)
+    {
+        hintIds = hint.ids;
+        getCanvas().repaint();
+    }
+}
+
+void VelmorSynthAudioProcessorEditor::updateMacroGlow()
+{
+    std::array<float, 4> values{};
+    const auto& macros = MacroGlow::macros();
+    for (size_t i = 0; i < macros.size(); ++i)
+        values[i] = rawValue(macros[i].paramId);
+    if (macroGlow.tick(values))
+        getCanvas().repaint();
+}
+
+void VelmorSynthAudioProcessorEditor::refreshFavouriteStar(const velmor::PresetRef& ref)
+{
+    const bool factory = isFactoryIndex(ref.program);
+    favouriteButton.setEnabled(factory);
+    favouriteButton.setToggleState(factory && favourites.isFavorite(getFactoryPresetName(ref.program)),
+                                   juce::dontSendNotification);
+}
+
+void VelmorSynthAudioProcessorEditor::refreshBadge(const velmor::PresetRef& ref)
+{
+    // The badge over the preset box shows the category and the preset's sound here.
+    juce::ignoreUnused(ref);
+}

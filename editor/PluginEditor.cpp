@@ -1,0 +1,181 @@
+#include "PluginEditor.h"
+
+#include "style/Palette.h"
+
+namespace
+{
+using editor_layout::Slot;
+
+constexpr double defaultScale = 0.85;
+
+struct KeyboardColour
+{
+    int id;
+    const juce::Colour& colour;
+};
+
+const std::array<KeyboardColour, 8> keyboardColours{{
+    {juce::MidiKeyboardComponent::whiteNoteColourId, palette::keyWhite},
+    {juce::MidiKeyboardComponent::blackNoteColourId, palette::keyBlack},
+    {juce::MidiKeyboardComponent::keySeparatorLineColourId, palette::keySeparator},
+    {juce::MidiKeyboardComponent::mouseOverKeyOverlayColourId, palette::keyMouseOver},
+    {juce::MidiKeyboardComponent::keyDownOverlayColourId, palette::keyDown},
+    {juce::MidiKeyboardComponent::shadowColourId, palette::keyShadow},
+    {juce::MidiKeyboardComponent::upDownButtonBackgroundColourId, palette::keyButtonBackground},
+    {juce::MidiKeyboardComponent::upDownButtonArrowColourId, palette::keyButtonArrow},
+}};
+} // namespace
+
+VelmorSynthAudioProcessorEditor::VelmorSynthAudioProcessorEditor(VelmorSynthAudioProcessor& p)
+    : VelmorScaledEditor(p), audioProcessor(p), sections(*this, p.getParameterState(), controlsById),
+      keyboard(p.getKeyboardState(), juce::MidiKeyboardComponent::horizontalKeyboard)
+{
+    setLookAndFeel(&lookAndFeel);
+
+    // The live displays, the meter and the sound strip take their slots here,
+    // before the top bar, so that they lie beneath it.
+
+    buildPresetBar();
+    buildCompareBar();
+    buildUndoButtons();
+
+    sections.build(nullptr);
+    glideKnob = sections.getGlideKnob();
+    buildOctaveCell();
+    buildKeyboard();
+
+    // Controls made after the look-and-feel was set built their parts (value
+    // boxes, combo labels) from the default colours; let them all pick up ours.
+    sendLookAndFeelChange();
+
+    initialiseCanvas(defaultScale);
+
+    applyScale();
+}
+
+VelmorSynthAudioProcessorEditor::~VelmorSynthAudioProcessorEditor()
+{
+    setLookAndFeel(nullptr);
+}
+
+void VelmorSynthAudioProcessorEditor::place(Slot slot, juce::Component& component) noexcept
+{
+    slots[(size_t)slot] = &component;
+}
+
+juce::Component* VelmorSynthAudioProcessorEditor::getSlotComponent(Slot slot) const noexcept
+{
+    return slots[(size_t)slot];
+}
+
+juce::Component* VelmorSynthAudioProcessorEditor::getControl(const juce::String& id) const
+{
+    const auto it = controlsById.find(id);
+    return it == controlsById.end() ? nullptr : it->second;
+}
+
+void VelmorSynthAudioProcessorEditor::buildPresetBar()
+{
+    prevButton.setButtonText("<");
+    nextButton.setButtonText(">");
+    initButton.setButtonText("INIT");
+    for (auto [slot, button] : {std::pair<Slot, juce::Component*>{Slot::prevButton, &prevButton},
+                                {Slot::nextButton, &nextButton},
+                                {Slot::initButton, &initButton},
+                                {Slot::siteButton, &siteButton},
+                                {Slot::presetsButton, &presetsButton},
+                                {Slot::favouriteButton, &favouriteButton}})
+    {
+        place(slot, *button);
+        addAndMakeVisible(*button);
+    }
+    favouriteButton.setClickingTogglesState(false);
+}
+
+void VelmorSynthAudioProcessorEditor::buildCompareBar()
+{
+    for (auto [slot, button] : {std::pair<Slot, juce::Component*>{Slot::aButton, &aButton},
+                                {Slot::bButton, &bButton},
+                                {Slot::copyButton, &copyButton}})
+    {
+        place(slot, *button);
+        addAndMakeVisible(*button);
+    }
+}
+
+void VelmorSynthAudioProcessorEditor::buildUndoButtons()
+{
+    undoButton.onClick = [this] { audioProcessor.getUndoManager().undo(); };
+    redoButton.onClick = [this] { audioProcessor.getUndoManager().redo(); };
+    place(Slot::undoButton, undoButton);
+    place(Slot::redoButton, redoButton);
+    addAndMakeVisible(undoButton);
+    addAndMakeVisible(redoButton);
+}
+
+void VelmorSynthAudioProcessorEditor::buildOctaveCell()
+{
+    const auto& spec = sections::octaveControl();
+    const auto id = sections::text(spec.paramId);
+    const auto label = sections::text(spec.label);
+    octaveCell = sections.makeChoiceCell(id, label, ParameterSections::choicesFor(id),
+                                         sections::text(spec.tooltip), label);
+    place(Slot::octaveCell, *octaveCell);
+    addAndMakeVisible(*octaveCell);
+}
+
+void VelmorSynthAudioProcessorEditor::buildKeyboard()
+{
+    keyboard.setAvailableRange(editor_layout::lowestKey, editor_layout::highestKey);
+    keyboard.setLowestVisibleKey(editor_layout::lowestVisibleKey);
+    // The editor keeps the focus, so its undo keys keep working while playing.
+    keyboard.setWantsKeyboardFocus(false);
+    for (const auto& c : keyboardColours)
+        keyboard.setColour(c.id, c.colour);
+    place(Slot::keyboard, keyboard);
+    addAndMakeVisible(keyboard);
+}
+
+juce::ValueTree VelmorSynthAudioProcessorEditor::getSettingsTree()
+{
+    return audioProcessor.getParameterState().state;
+}
+
+juce::Component* VelmorSynthAudioProcessorEditor::getOverlayComponent()
+{
+    return nullptr; // the preset panel, once the editor has one
+}
+
+void VelmorSynthAudioProcessorEditor::layoutCanvas()
+{
+    for (size_t i = 0; i < slots.size(); ++i)
+        if (auto* c = slots[i])
+            c->setBounds(editor_layout::fixedBounds[i].rect());
+
+    keyboard.setKeyWidth(editor_layout::keyWidth);
+    keyboard.setLowestVisibleKey(editor_layout::lowestVisibleKey);
+    sections.layout(editor_layout::bounds(Slot::sectionArea));
+}
+
+bool VelmorSynthAudioProcessorEditor::keyPressed(const juce::KeyPress& key)
+{
+    const auto mods = key.getModifiers();
+    if (!mods.isCommandDown()) // Ctrl; Cmd on a Mac
+        return false;
+
+    auto& undo = audioProcessor.getUndoManager();
+    const int code = key.getKeyCode();
+    const bool isZ = code == 'Z' || code == 'z';
+    const bool isY = code == 'Y' || code == 'y';
+    if (isZ && !mods.isShiftDown())
+    {
+        undo.undo();
+        return true;
+    }
+    if ((isZ && mods.isShiftDown()) || isY)
+    {
+        undo.redo();
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "EditorLayout.h"
+#include "MacroGlow.h"
+#include "controls/Cells.h"
+#include "controls/IconButtons.h"
+#include "controls/LabeledKnob.h"
+#include "frame/VelmorScaledEditor.h"
+#include "plugin/PluginProcessor.h"
+#include "plugin/PresetRef.h"
+#include "presets/FavoritesStore.h"
+#include "sections/ParameterSections.h"
+#include "style/VelmorKnobLookAndFeel.h"
+
+#include <juce_audio_utils/juce_audio_utils.h>
+
+#include <array>
+#include <map>
+
+// The plug-in's editor: the top bar, the sound strip, the displays, the
+// parameter sections and the keyboard on one design canvas, and the tick that
+// keeps them in step with the audioProcessor. Components own their drawing; this
+// class composes them and runs the tick.
+class VelmorSynthAudioProcessorEditor : public VelmorScaledEditor
+{
+public:
+    using ChoiceCell = ::ChoiceCell;
+    using ButtonCell = ::ButtonCell;
+    using StarButton = ::StarButton;
+    using GridButton = ::GridButton;
+
+    explicit VelmorSynthAudioProcessorEditor(VelmorSynthAudioProcessor& processor);
+    ~VelmorSynthAudioProcessorEditor() override;
+
+    juce::ValueTree getSettingsTree() override;
+    void layoutCanvas() override;
+    void paintCanvas(juce::Graphics& g) override;
+    juce::Component* getOverlayComponent() override;
+    void editorTimerTick() override;
+    bool keyPressed(const juce::KeyPress& key) override;
+
+    // Read-only views for tests and tools.
+    const ParameterSections::ControlMap& getControlsById() const noexcept { return controlsById; }
+    juce::Component* getControl(const juce::String& id) const;
+    juce::Component* getSlotComponent(editor_layout::Slot slot) const noexcept;
+    const ParameterSections& getSections() const noexcept { return sections; }
+    const juce::StringArray& getHintIds() const noexcept { return hintIds; }
+    const std::map<juce::String, int>& getGlowCounters() const noexcept { return macroGlow.counters(); }
+
+private:
+    // Construction pieces, in the order the constructor runs them.
+    void buildPresetBar();
+    void buildCompareBar();
+    void buildUndoButtons();
+    void buildOctaveCell();
+    void buildKeyboard();
+
+    // Puts a component into one of the fixed places of the layout table.
+    void place(editor_layout::Slot slot, juce::Component& component) noexcept;
+
+    // The tick's steps, in the order editorTimerTick runs them.
+    void refreshCompareButtons();
+    void refreshPresetBox(const velmor::PresetRef& ref);
+    void refreshCopyFlash();
+    void refreshUndoRedo();
+    void refreshGlideDimming();
+    void refreshDisplays();
+    void refreshSoundDescription(const velmor::PresetRef& ref);
+    void updateMacroGlow();
+    void refreshFavouriteStar(const velmor::PresetRef& ref);
+    void refreshBadge(const velmor::PresetRef& ref);
+
+    bool isFactoryIndex(int program) const noexcept;
+    float rawValue(const char* id) const noexcept;
+    juce::Component* glowTarget(const juce::String& key) const;
+
+    void paintTitle(juce::Graphics& g) const;
+    void paintSectionPanels(juce::Graphics& g) const;
+    void paintHints(juce::Graphics& g) const;
+    void paintGlows(juce::Graphics& g) const;
+
+    VelmorSynthAudioProcessor& audioProcessor;
+    VelmorKnobLookAndFeel lookAndFeel;
+    juce::TooltipWindow tooltipWindow{this, 700};
+
+    std::array<juce::Component*, editor_layout::slotCount> slots{};
+    ParameterSections::ControlMap controlsById;
+    ParameterSections sections;
+    LabeledKnob* glideKnob = nullptr;
+    std::unique_ptr<ChoiceCell> octaveCell;
+
+    juce::StringArray hintIds;
+    MacroGlow macroGlow;
+
+    FavoritesStore favourites;
+    StarButton favouriteButton{"favourite"};
+    juce::MidiKeyboardComponent keyboard;
+    juce::TextButton prevButton, nextButton, initButton, siteButton;
+    GridButton presetsButton{"presets"};
+    juce::TextButton aButton{"A"}, bButton{"B"}, copyButton{"A>B"};
+    int copyFlashTicks = 0;
+    int lastAbSlot = -1;
+    int lastPresetProgram = -99;
+    juce::String lastPresetUser;
+    juce::TextButton undoButton{"UNDO"}, redoButton{"REDO"};
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(VelmorSynthAudioProcessorEditor)
+};

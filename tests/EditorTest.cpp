@@ -1,0 +1,344 @@
+#include "EditorFixture.h"
+#include "editor/sections/SectionTable.h"
+#include "presets/FactoryBank.h"
+#include "presets/FavoritesStore.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using editor_layout::Slot;
+using testing_support::EditorFixture;
+
+struct ControlRef
+{
+    juce::String id;
+    juce::String section; // empty for the octave cell
+    const sections::ControlSpec* spec;
+};
+
+std::vector<ControlRef> allControls()
+{
+    std::vector<ControlRef> out;
+    for (const auto& s : sections::sectionTable())
+        for (const auto& c : s.controls)
+            if (c.kind != sections::ControlKind::arpDisplay)
+                out.push_back({sections::text(c.paramId), sections::text(s.title), &c});
+    out.push_back({"octave", {}, &sections::octaveControl()});
+    return out;
+}
+
+juce::KeyPress key(int code, int mods)
+{
+    return juce::KeyPress(code, juce::ModifierKeys(mods), 0);
+}
+
+juce::Colour pixel(EditorFixture& f, juce::Point<int> p)
+{
+    return f.editor->getCanvas().createComponentSnapshot({p.x, p.y, 1, 1}).getPixelAt(0, 0);
+}
+} // namespace
+
+TEST(Editor, FixedComponentsAndControlsSitWhereTheLayoutSays)
+{
+    EditorFixture f;
+    for (const auto& row : editor_layout::fixedBounds)
+        if (auto* c = f.editor->getSlotComponent(row.slot))
+        {
+            EXPECT_EQ(c->getBounds(), row.rect()) << row.name;
+            EXPECT_EQ(c->getParentComponent(), &f.editor->getCanvas()) << row.name;
+        }
+    for (auto slot :
+         {Slot::undoButton, Slot::redoButton, Slot::favouriteButton, Slot::octaveCell, Slot::keyboard})
+        EXPECT_NE(f.editor->getSlotComponent(slot), nullptr);
+
+    EXPECT_EQ(f.editor->getControl("volume")->getBounds(), juce::Rectangle<int>(1388, 718, 76, 118));
+    EXPECT_EQ(f.editor->getControl("octave"), f.editor->getSlotComponent(Slot::octaveCell));
+
+    auto* keyboard = dynamic_cast<juce::MidiKeyboardComponent*>(f.editor->getSlotComponent(Slot::keyboard));
+    ASSERT_NE(keyboard, nullptr);
+    EXPECT_FLOAT_EQ(keyboard->getKeyWidth(), 1362.0f / 36.0f);
+    EXPECT_EQ(keyboard->getLowestVisibleKey(), 36);
+    EXPECT_EQ(keyboard->getRangeStart(), 21);
+    EXPECT_EQ(keyboard->getRangeEnd(), 108);
+    EXPECT_FALSE(keyboard->getWantsKeyboardFocus());
+    EXPECT_EQ(keyboard->findColour(juce::MidiKeyboardComponent::keyDownOverlayColourId).getARGB(),
+              0xbf8b7bf0u);
+
+    // Section titles never take a click: it reaches the panel beneath.
+    for (const auto& s : f.editor->getSections().getSections())
+        EXPECT_EQ(f.editor->getCanvas().getComponentAt(s->titleLabel.getBounds().getCentre()),
+                  &f.editor->getCanvas())
+            << s->title;
+}
+
+// Moving each control moves its parameter, one undo puts it back, and the
+// control carries its tooltip and an accessible name of section and caption.
+TEST(Editor, EveryControlIsBoundToItsParameterWithTooltipAndTitle)
+{
+    EditorFixture f;
+    auto& undo = f.processor->getUndoManager();
+    const auto controls = allControls();
+    ASSERT_EQ(f.editor->getControlsById().size(), controls.size());
+
+    for (const auto& c : controls)
+    {
+        SCOPED_TRACE(c.id.toStdString());
+        auto* component = f.editor->getControl(c.id);
+        ASSERT_NE(component, nullptr);
+        const auto tooltip = sections::text(c.spec->tooltip);
+        const auto title = c.section.isEmpty() ? sections::text(c.spec->label)
+                                               : c.section + " " + sections::text(c.spec->label);
+        auto& param = f.param(c.id);
+        const float before = param.getValue();
+        undo.clearUndoHistory();
+
+        if (auto* knob = dynamic_cast<LabeledKnob*>(component))
+        {
+            auto& s = knob->getSlider();
+            EXPECT_EQ(s.getTooltip(), tooltip);
+            EXPECT_EQ(knob->getLabel().getTooltip(), tooltip);
+            EXPECT_EQ(s.getTitle(), title);
+            EXPECT_EQ(s.getTextFromValue(s.getValue()), param.getCurrentValueAsText());
+            const double target = s.getValue() == s.getMaximum() ? s.getMinimum() : s.getMaximum();
+            s.setValue(target, juce::sendNotificationSync);
+        }
+        else if (auto* choice = dynamic_cast<ChoiceCell*>(component))
+        {
+            auto& box = choice->comboBox;
+            EXPECT_EQ(box.getTooltip(), tooltip);
+            EXPECT_EQ(box.getTitle(), title);
+            EXPECT_EQ(box.getText(), param.getCurrentValueAsText());
+            EXPECT_EQ(box.getNumItems(), param.getNumSteps());
+            box.setSelectedItemIndex(box.getSelectedItemIndex() == 0 ? box.getNumItems() - 1 : 0,
+                                     juce::sendNotificationSync);
+        }
+        else if (auto* cell = dynamic_cast<ButtonCell*>(component))
+        {
+            auto& b = cell->button;
+            EXPECT_EQ(b.getTooltip(), tooltip);
+            EXPECT_EQ(b.getTitle(), title);
+            b.setToggleState(!b.getToggleState(), juce::sendNotificationSync);
+            EXPECT_EQ(b.getButtonText(), "ON");
+        }
+        else
+        {
+            ADD_FAILURE() << "unexpected control type";
+            continue;
+        }
+
+        EXPECT_NE(param.getValue(), before);
+        f.flush();
+        EXPECT_TRUE(undo.undo());
+        EXPECT_FLOAT_EQ(param.getValue(), before);
+    }
+
+    // The table's texts are decoded as UTF-8, not read as Latin-1.
+    auto* cutoff = dynamic_cast<LabeledKnob*>(f.editor->getControl("cutoff"));
+    ASSERT_NE(cutoff, nullptr);
+    EXPECT_TRUE(cutoff->getSlider().getTooltip().startsWith(juce::String::fromUTF8("どこから")));
+}
+
+TEST(Editor, HostSwitchingArpShowsOnAndOff)
+{
+    EditorFixture f;
+    auto* cell = dynamic_cast<ButtonCell*>(f.editor->getControl("arp_on"));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->button.getButtonText(), "OFF");
+    f.setPlain("arp_on", 1.0f);
+    EXPECT_EQ(cell->button.getButtonText(), "ON");
+    f.setPlain("arp_on", 0.0f);
+    EXPECT_EQ(cell->button.getButtonText(), "OFF");
+}
+
+TEST(Editor, KeyboardFocusMovesThroughTheSectionsInReadingOrder)
+{
+    EditorFixture f;
+    juce::StringArray expected;
+    for (const auto& c : allControls())
+        expected.add(c.id);
+
+    juce::StringArray visited;
+    for (auto* c : juce::KeyboardFocusTraverser().getAllComponents(f.editor.get()))
+        for (auto* p = c; p != nullptr; p = p->getParentComponent())
+            if (const auto it =
+                    std::find_if(f.editor->getControlsById().begin(), f.editor->getControlsById().end(),
+                                 [p](const auto& e) { return e.second == p; });
+                it != f.editor->getControlsById().end())
+            {
+                // A knob's editable value box follows its knob.
+                if (visited.isEmpty() || visited[visited.size() - 1] != it->first)
+                    visited.add(it->first);
+                break;
+            }
+    EXPECT_EQ(visited, expected) << visited.joinIntoString(" ");
+}
+
+TEST(Editor, GlideIsDimmedInPolyOnly)
+{
+    EditorFixture f;
+    auto* glide = dynamic_cast<LabeledKnob*>(f.editor->getControl("glide"));
+    ASSERT_NE(glide, nullptr);
+
+    const std::vector<std::pair<float, bool>> steps{{0.0f, true}, {1.0f, false}, {0.0f, true}, {2.0f, false}};
+    for (const auto& [mode, dimmed] : steps)
+    {
+        f.setPlain("play_mode", mode);
+        f.tick();
+        EXPECT_EQ(glide->isDimmed(), dimmed) << "mode " << mode;
+        EXPECT_EQ(glide->getSlider().isEnabled(), !dimmed);
+        EXPECT_NEAR(glide->getAlpha(), dimmed ? 0.45f : 1.0f, 1.0f / 255.0f);
+    }
+}
+
+TEST(Editor, UndoKeysNeedCtrl)
+{
+    EditorFixture f;
+    auto& cutoff = dynamic_cast<LabeledKnob*>(f.editor->getControl("cutoff"))->getSlider();
+    const float original = f.plain("cutoff");
+    cutoff.setValue(500.0, juce::sendNotificationSync);
+    f.flush();
+    const float edited = f.plain("cutoff");
+    ASSERT_NE(edited, original);
+
+    const auto ctrl = juce::ModifierKeys::ctrlModifier;
+    const auto shift = juce::ModifierKeys::shiftModifier;
+    struct Step
+    {
+        juce::KeyPress press;
+        bool handled;
+        float expected;
+    };
+    const std::vector<Step> steps{
+        {key('Z', 0), false, edited},           // plain Z does nothing
+        {key('Z', ctrl), true, original},       // undo
+        {key('Z', ctrl | shift), true, edited}, // redo
+        {key('Z', ctrl), true, original},       // undo
+        {key('Y', ctrl), true, edited},         // redo
+        {key('X', ctrl), false, edited},        // any other key passes
+        {key('Y', 0), false, edited},
+    };
+    for (const auto& s : steps)
+    {
+        EXPECT_EQ(f.editor->keyPressed(s.press), s.handled) << s.press.getTextDescription();
+        EXPECT_FLOAT_EQ(f.plain("cutoff"), s.expected) << s.press.getTextDescription();
+    }
+
+    // An A/B switch is undone by the same key.
+    f.processor->toggleAB();
+    ASSERT_EQ(f.processor->getABCompare().getActiveSlot(), 1);
+    EXPECT_TRUE(f.editor->keyPressed(key('Z', ctrl)));
+    EXPECT_EQ(f.processor->getABCompare().getActiveSlot(), 0);
+}
+
+TEST(Editor, UndoAndRedoButtonsFollowTheHistory)
+{
+    EditorFixture f;
+    auto* undoButton = dynamic_cast<juce::Button*>(f.editor->getSlotComponent(Slot::undoButton));
+    auto* redoButton = dynamic_cast<juce::Button*>(f.editor->getSlotComponent(Slot::redoButton));
+    ASSERT_TRUE(undoButton && redoButton);
+    f.processor->getUndoManager().clearUndoHistory();
+    f.tick();
+    EXPECT_FALSE(undoButton->isEnabled());
+    EXPECT_FALSE(redoButton->isEnabled());
+
+    dynamic_cast<LabeledKnob*>(f.editor->getControl("resonance"))
+        ->getSlider()
+        .setValue(80.0, juce::sendNotificationSync);
+    f.flush();
+    f.tick();
+    EXPECT_TRUE(undoButton->isEnabled());
+    EXPECT_FALSE(redoButton->isEnabled());
+
+    undoButton->triggerClick();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
+    f.tick();
+    EXPECT_FALSE(undoButton->isEnabled());
+    EXPECT_TRUE(redoButton->isEnabled());
+}
+
+TEST(Editor, MacroGlowWaitsForTheFirstTickThenLightsAndFades)
+{
+    EditorFixture f;
+    // Macros far from centre when the editor opens: nothing glows.
+    f.setPlain("easy_space", 80.0f);
+    f.setPlain("easy_bright", -60.0f);
+    f.tick();
+    EXPECT_TRUE(f.editor->getGlowCounters().empty());
+
+    auto* reverb = f.editor->getControl("reverb_mix");
+    const juce::Point<int> edge{reverb->getX() - 2, reverb->getBounds().getCentreY()};
+    const auto unlit = pixel(f, edge);
+
+    f.setPlain("easy_space", 20.0f);
+    f.tick();
+    EXPECT_EQ(f.editor->getGlowCounters().size(), 4u);
+    for (const auto* id : {"reverb_mix", "chorus_mix", "unison_width", "delay_mix"})
+        EXPECT_EQ(f.editor->getGlowCounters().count(id), 1u) << id;
+    EXPECT_NE(pixel(f, edge), unlit);
+
+    f.tick(43);
+    EXPECT_EQ(f.editor->getGlowCounters().size(), 4u);
+    f.tick();
+    EXPECT_TRUE(f.editor->getGlowCounters().empty());
+    EXPECT_EQ(pixel(f, edge), unlit);
+}
+
+TEST(Editor, HintsFollowTheSound)
+{
+    EditorFixture f;
+    f.tick();
+    const auto first = f.editor->getHintIds();
+    EXPECT_FALSE(first.isEmpty());
+    for (const auto& id : first)
+        EXPECT_NE(f.editor->getControl(id), nullptr) << id;
+
+    // A different sound asks for different knobs.
+    const auto& bank = getFactoryPresets();
+    bool changed = false;
+    for (int i = 1; i < (int)bank.size() && !changed; ++i)
+    {
+        f.processor->setCurrentProgram(i);
+        f.tick();
+        changed = f.editor->getHintIds() != first;
+    }
+    EXPECT_TRUE(changed);
+}
+
+TEST(Editor, FavouriteStarFollowsThePreset)
+{
+    const auto name = getFactoryPresetName(2);
+    FavoritesStore store;
+    if (!store.isFavorite(name))
+    {
+        ASSERT_TRUE(store.toggleFavorite(name));
+    }
+
+    {
+        EditorFixture f;
+        auto* star = dynamic_cast<juce::Button*>(f.editor->getSlotComponent(Slot::favouriteButton));
+        ASSERT_NE(star, nullptr);
+
+        f.processor->setCurrentProgram(2);
+        f.tick();
+        EXPECT_TRUE(star->isEnabled());
+        EXPECT_TRUE(star->getToggleState());
+
+        f.processor->setCurrentProgram(3);
+        f.tick();
+        EXPECT_TRUE(star->isEnabled());
+        EXPECT_FALSE(star->getToggleState());
+
+        auto tree = f.processor->getParameterState().state;
+        f.processor->setCurrentProgram(2);
+        velmor::writePresetRef({velmor::PresetRef::userPreset, "Mine"}, tree, nullptr);
+        f.tick();
+        EXPECT_FALSE(star->isEnabled());
+        EXPECT_FALSE(star->getToggleState());
+
+        velmor::writePresetRef({999, {}}, tree, nullptr);
+        f.tick();
+        EXPECT_FALSE(star->isEnabled());
+    }
+    store.toggleFavorite(name);
+}
