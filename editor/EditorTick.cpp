@@ -82,6 +82,7 @@ void VelmorSynthAudioProcessorEditor::refreshDisplays()
                       editor_layout::Slot::filterDisplay, editor_layout::Slot::envelopeDisplay})
         if (auto* display = getSlotComponent(slot))
             display->repaint();
+    outputMeter.tick();
 }
 
 void VelmorSynthAudioProcessorEditor::refreshSoundDescription(const velmor::PresetRef& ref)

@@ -34,12 +34,21 @@ VelmorSynthAudioProcessorEditor::VelmorSynthAudioProcessorEditor(VelmorSynthAudi
 
     // The live displays, the meter and the sound strip take their slots here,
     // before the top bar, so that they lie beneath it.
+    for (auto [slot, display] : {std::pair<Slot, juce::Component*>{Slot::waveDisplay, &waveDisplay},
+                                 {Slot::unisonDisplay, &unisonDisplay},
+                                 {Slot::filterDisplay, &filterDisplay},
+                                 {Slot::envelopeDisplay, &envelopeDisplay},
+                                 {Slot::outputMeter, &outputMeter}})
+    {
+        addAndMakeVisible(*display);
+        place(slot, *display);
+    }
 
     buildPresetBar();
     buildCompareBar();
     buildUndoButtons();
 
-    sections.build(nullptr);
+    sections.build(&arpDisplay);
     glideKnob = sections.getGlideKnob();
     buildOctaveCell();
     buildKeyboard();

@@ -1,7 +1,6 @@
 #include "ProcessorFixture.h"
 #include "editor/displays/ArpCells.h"
 #include "editor/displays/ArpDisplay.h"
-#include "editor/displays/DisplayColours.h"
 #include "editor/displays/EnvelopeDisplay.h"
 #include "editor/displays/EnvelopeGeometry.h"
 #include "editor/displays/FilterDisplay.h"
@@ -9,6 +8,7 @@
 #include "editor/displays/OutputMeter.h"
 #include "editor/displays/UnisonDisplay.h"
 #include "editor/displays/WaveDisplay.h"
+#include "editor/style/Palette.h"
 
 #include <gtest/gtest.h>
 
@@ -138,7 +138,7 @@ TEST(DisplayPaint, SilentMixDrawsNoWave)
 {
     VelmorSynthAudioProcessor p;
     WaveDisplay wave(p);
-    const auto accent = displays::colours::waveAccent;
+    const auto accent = palette::accentViolet;
     EXPECT_GT(pixelsNear(paintOf(wave, displayW, displayH), content, accent), 200);
 
     setParameter(p, "osc1_level", 0.0f);
@@ -153,7 +153,7 @@ TEST(DisplayPaint, EnvelopeMarkersOnlyWhileAVoicePlays)
     HeldChord chord;
     setParameter(chord.p(), "a_sustain", 60.0f);
     EnvelopeDisplay envelope(chord.p());
-    const auto white = displays::colours::white;
+    const auto white = palette::white;
     EXPECT_EQ(pixelsNear(paintOf(envelope, displayW, displayH), content, white), 0);
 
     chord.play({60}, 40); // well into the sustain
@@ -174,7 +174,7 @@ TEST(DisplayPaint, MeterBarsAndReadoutFromTheSource)
     OutputMeter meter(source);
     const auto m = displays::MeterLayout::forSize(70.0f, 156.0f);
     const int barCentre = int(m.barX(0) + m.barW / 2.0f);
-    const auto trackColour = displays::colours::meterTrack;
+    const auto trackColour = palette::meterTrack;
     auto barAt = [&](float db)
     {
         const auto image = paintOf(meter, 70, 156);
@@ -201,7 +201,7 @@ TEST(DisplayPaint, ArpStripShowsCellsOnlyWhileOnWithKeysHeld)
     HeldChord chord;
     ArpDisplay arp(chord.p());
     const juce::Rectangle<int> inner(8, 12, 200 - 16, 60 - 24);
-    const auto teal = displays::colours::arpTeal;
+    const auto teal = palette::accentTeal;
     chord.play({60, 64, 67}, 4);
     EXPECT_EQ(pixelsNear(paintOf(arp, 200, 60), inner, teal), 0); // off
 

@@ -1,8 +1,8 @@
 #include "ArpDisplay.h"
 
 #include "../../plugin/PluginProcessor.h"
+#include "../style/Palette.h"
 #include "ArpCells.h"
-#include "DisplayColours.h"
 #include "DisplayFonts.h"
 
 ArpDisplay::ArpDisplay(VelmorSynthAudioProcessor& p) : processor(p)
@@ -15,7 +15,7 @@ void ArpDisplay::paint(juce::Graphics& g)
     using namespace displays;
     const float panelW = std::max(float(getWidth()) - 4.0f, 0.0f);
     const float panelH = std::max(float(getHeight()) - 12.0f, 0.0f);
-    g.setColour(colours::arpPanel);
+    g.setColour(palette::displayPanel);
     g.fillRoundedRectangle(2.0f, 6.0f, panelW, panelH, 5.0f);
     const juce::Rectangle<float> inner(8.0f, 12.0f, std::max(panelW - 12.0f, 0.0f),
                                        std::max(panelH - 12.0f, 0.0f));
@@ -28,7 +28,7 @@ void ArpDisplay::paint(juce::Graphics& g)
     g.setFont(plainFont(11.0f));
     if (const auto message = arpMessage(on, n); message.isNotEmpty())
     {
-        g.setColour(colours::secondaryText);
+        g.setColour(palette::secondaryText);
         g.drawText(message, inner, juce::Justification::centred, true);
         return;
     }
@@ -39,13 +39,13 @@ void ArpDisplay::paint(juce::Graphics& g)
     {
         const juce::Rectangle<float> cell(arpCellX(i, cellW), inner.getY(), cellW, inner.getHeight());
         const bool lit = i == playing;
-        g.setColour(lit ? colours::arpTeal : colours::arpTeal.withAlpha(juce::uint8(0x2e)));
+        g.setColour(lit ? palette::accentTeal : palette::accentTeal.withAlpha(juce::uint8(0x2e)));
         g.fillRoundedRectangle(cell, 3.0f);
 
         const int note = arp.publishedNote(i);
         if (cellW >= arpLabelMinWidth && note >= 0)
         {
-            g.setColour(lit ? colours::arpPanel : colours::white.withAlpha(juce::uint8(0xb2)));
+            g.setColour(lit ? palette::displayPanel : palette::white.withAlpha(juce::uint8(0xb2)));
             g.drawText(noteName(note), cell, juce::Justification::centred, true);
         }
     }

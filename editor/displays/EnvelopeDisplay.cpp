@@ -1,13 +1,11 @@
 #include "EnvelopeDisplay.h"
 
-#include "DisplayColours.h"
+#include "../style/Palette.h"
 #include "DisplayFonts.h"
 #include "EnvelopeGeometry.h"
 
 namespace
 {
-const juce::Colour filterCurveColour{0xffe0a13a};
-
 struct LiveValues
 {
     int stage;
@@ -17,7 +15,7 @@ struct LiveValues
 } // namespace
 
 EnvelopeDisplay::EnvelopeDisplay(VelmorSynthAudioProcessor& p)
-    : SynthDisplay(p, "ENVELOPE", displays::colours::envelopeAccent)
+    : SynthDisplay(p, "ENVELOPE", palette::accentGreen)
 {
 }
 
@@ -55,7 +53,7 @@ void EnvelopeDisplay::paint(juce::Graphics& g)
         "AMP",
         juce::Rectangle<float>(area.getX(), area.getY(), std::max(area.getWidth() - 40.0f, 0.0f), 12.0f),
         juce::Justification::topRight, true);
-    g.setColour(filterCurveColour);
+    g.setColour(palette::accentAmber);
     g.drawText(
         "FILTER",
         juce::Rectangle<float>(area.getX(), area.getY(), std::max(area.getWidth() - 78.0f, 0.0f), 12.0f),
@@ -93,12 +91,12 @@ void EnvelopeDisplay::paint(juce::Graphics& g)
         const juce::Point<float> at(markerX(live.stage, live.level, live.releaseStart, shape.sustain, xs),
                                     yOf(live.level));
         const auto dot = juce::Rectangle<float>(9.0f, 9.0f).withCentre(at);
-        g.setColour(colours::white);
+        g.setColour(palette::white);
         g.fillEllipse(dot);
         g.setColour(colour);
         g.drawEllipse(dot, 2.0f);
     };
 
-    drawEnvelope(filter, filterLive, filterCurveColour, false);
+    drawEnvelope(filter, filterLive, palette::accentAmber, false);
     drawEnvelope(amp, ampLive, accent, true);
 }

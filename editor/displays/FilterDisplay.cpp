@@ -1,13 +1,12 @@
 #include "FilterDisplay.h"
 
-#include "DisplayColours.h"
+#include "../style/Palette.h"
 #include "DisplayFonts.h"
 #include "FilterResponse.h"
 
 #include <cmath>
 
-FilterDisplay::FilterDisplay(VelmorSynthAudioProcessor& p)
-    : SynthDisplay(p, "FILTER", displays::colours::filterAccent)
+FilterDisplay::FilterDisplay(VelmorSynthAudioProcessor& p) : SynthDisplay(p, "FILTER", palette::accentAmber)
 {
 }
 
@@ -63,16 +62,16 @@ void FilterDisplay::paint(juce::Graphics& g)
         const float x = axes.xOf(f);
         if (area.getHeight() > 0.0f)
         {
-            g.setColour(colours::grid);
+            g.setColour(palette::displayGrid);
             g.fillRect(std::trunc(x), area.getY(), 1.0f, area.getHeight());
         }
-        g.setColour(colours::secondaryText);
+        g.setColour(palette::secondaryText);
         g.drawText(gridLabel(f), juce::Rectangle<float>(x + 2.0f, area.getBottom() - 11.0f, 30.0f, 11.0f),
                    juce::Justification::centredLeft, true);
     }
     if (area.getWidth() > 0.0f)
     {
-        g.setColour(colours::grid);
+        g.setColour(palette::displayGrid);
         g.fillRect(area.getX(), std::trunc(axes.yOf(0.0)), area.getWidth(), 1.0f);
     }
 
@@ -100,7 +99,7 @@ void FilterDisplay::paint(juce::Graphics& g)
     const juce::Point<float> marker(axes.xOf(std::clamp(now, 20.0, 20000.0)),
                                     axes.yOf(responseDb(type, now, now, k)));
     const auto dot = juce::Rectangle<float>(10.0f, 10.0f).withCentre(marker);
-    g.setColour(colours::white);
+    g.setColour(palette::white);
     g.fillEllipse(dot);
     g.setColour(accent);
     g.drawEllipse(dot, 2.0f);

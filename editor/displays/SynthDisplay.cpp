@@ -1,7 +1,7 @@
 #include "SynthDisplay.h"
 
 #include "../../plugin/PluginProcessor.h"
-#include "DisplayColours.h"
+#include "../style/Palette.h"
 #include "DisplayFonts.h"
 
 SynthDisplay::SynthDisplay(VelmorSynthAudioProcessor& p, juce::String t, juce::Colour a)
@@ -31,11 +31,10 @@ const EngineDisplayState& SynthDisplay::engineState() const noexcept
 
 juce::Rectangle<float> SynthDisplay::drawFrame(juce::Graphics& g, const juce::String& status) const
 {
-    namespace colours = displays::colours;
     const auto w = float(getWidth());
     const auto h = float(getHeight());
 
-    g.setColour(colours::panel);
+    g.setColour(palette::displayPanel);
     g.fillRoundedRectangle(0.0f, 0.0f, w, h, 6.0f);
     g.setColour(accent.withAlpha(juce::uint8(0xe6)));
     g.fillRoundedRectangle(0.0f, 0.0f, w, 3.0f, 1.5f);
@@ -46,7 +45,7 @@ juce::Rectangle<float> SynthDisplay::drawFrame(juce::Graphics& g, const juce::St
     g.drawText(title, header, juce::Justification::centredLeft, true);
     if (status.isNotEmpty())
     {
-        g.setColour(colours::secondaryText);
+        g.setColour(palette::secondaryText);
         g.setFont(displays::plainFont(10.0f));
         g.drawText(status, header, juce::Justification::centredRight, true);
     }

@@ -1,13 +1,12 @@
 #include "UnisonDisplay.h"
 
-#include "DisplayColours.h"
+#include "../style/Palette.h"
 #include "DisplayFonts.h"
 #include "UnisonLayout.h"
 
 #include <cmath>
 
-UnisonDisplay::UnisonDisplay(VelmorSynthAudioProcessor& p)
-    : SynthDisplay(p, "UNISON", displays::colours::unisonAccent)
+UnisonDisplay::UnisonDisplay(VelmorSynthAudioProcessor& p) : SynthDisplay(p, "UNISON", palette::accentPurple)
 {
 }
 
@@ -27,13 +26,13 @@ void UnisonDisplay::paint(juce::Graphics& g)
     const auto area = drawFrame(g, statusText());
     const auto centre = area.getCentre();
 
-    g.setColour(colours::grid);
+    g.setColour(palette::displayGrid);
     if (area.getHeight() > 0.0f)
         g.fillRect(std::trunc(centre.x), area.getY(), 1.0f, area.getHeight());
     if (area.getWidth() > 0.0f)
         g.fillRect(area.getX(), std::trunc(centre.y), area.getWidth(), 1.0f);
 
-    g.setColour(colours::secondaryText);
+    g.setColour(palette::secondaryText);
     g.setFont(plainFont(9.0f));
     g.drawText("L", area.withWidth(12.0f), juce::Justification::bottomLeft, true);
     g.drawText("R", juce::Rectangle<float>(area.getRight() - 12.0f, area.getY(), 12.0f, area.getHeight()),

@@ -1,15 +1,12 @@
 #include "WaveDisplay.h"
 
-#include "DisplayColours.h"
+#include "../style/Palette.h"
 #include "DisplayFonts.h"
 #include "WaveSamples.h"
 
 #include <cmath>
 
-WaveDisplay::WaveDisplay(VelmorSynthAudioProcessor& p)
-    : SynthDisplay(p, "WAVE", displays::colours::waveAccent)
-{
-}
+WaveDisplay::WaveDisplay(VelmorSynthAudioProcessor& p) : SynthDisplay(p, "WAVE", palette::accentViolet) {}
 
 void WaveDisplay::paint(juce::Graphics& g)
 {
@@ -28,7 +25,7 @@ void WaveDisplay::paint(juce::Graphics& g)
     const float centre = area.getY() + area.getHeight() / 2.0f;
     if (area.getWidth() > 0.0f)
     {
-        g.setColour(colours::grid);
+        g.setColour(palette::displayGrid);
         g.fillRect(area.getX(), std::trunc(centre), area.getWidth(), 1.0f);
     }
 
@@ -36,7 +33,7 @@ void WaveDisplay::paint(juce::Graphics& g)
     const float peak = peakOf(samples);
     if (peak < silentPeak)
     {
-        g.setColour(colours::secondaryText);
+        g.setColour(palette::secondaryText);
         g.setFont(plainFont(11.0f));
         g.drawText("(silent)", area, juce::Justification::centred, true);
         return;
