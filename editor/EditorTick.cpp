@@ -8,12 +8,12 @@ void VelmorSynthAudioProcessorEditor::editorTimerTick()
     if (audioProcessor.getABCompare().getActiveSlot() != lastAbSlot)
     {
         lastAbSlot = audioProcessor.getABCompare().getActiveSlot();
-        refreshCompareButtons();
+        updateCompareButtons();
     }
 
     const auto ref = velmor::readPresetRef(audioProcessor.getParameterState().state);
     if (ref.program != lastPresetProgram || ref.userName != lastPresetUser)
-        refreshPresetBox(ref);
+        refreshPresetBox();
 
     refreshCopyFlash();
     refreshUndoRedo();
@@ -40,14 +40,15 @@ float VelmorSynthAudioProcessorEditor::rawValue(const char* id) const noexcept
     return 0.0f;
 }
 
-void VelmorSynthAudioProcessorEditor::refreshCompareButtons()
+void VelmorSynthAudioProcessorEditor::updateCompareButtons()
 {
     // The compare bar colours its buttons here.
 }
 
-void VelmorSynthAudioProcessorEditor::refreshPresetBox(const velmor::PresetRef& ref)
+void VelmorSynthAudioProcessorEditor::refreshPresetBox()
 {
-    // The preset box shows the new reference here.
+    // The preset box shows the current reference here.
+    const auto ref = velmor::readPresetRef(audioProcessor.getParameterState().state);
     lastPresetProgram = ref.program;
     lastPresetUser = ref.userName;
 }
@@ -57,7 +58,7 @@ void VelmorSynthAudioProcessorEditor::refreshCopyFlash()
     if (copyFlashTicks > 0)
     {
         --copyFlashTicks;
-        refreshCompareButtons();
+        updateCompareButtons();
     }
 }
 

@@ -32,23 +32,13 @@ VelmorSynthAudioProcessorEditor::VelmorSynthAudioProcessorEditor(VelmorSynthAudi
 {
     setLookAndFeel(&lookAndFeel);
 
-    // The live displays, the meter and the sound strip take their slots here,
-    // before the top bar, so that they lie beneath it.
-    for (auto [slot, display] : {std::pair<Slot, juce::Component*>{Slot::waveDisplay, &waveDisplay},
-                                 {Slot::unisonDisplay, &unisonDisplay},
-                                 {Slot::filterDisplay, &filterDisplay},
-                                 {Slot::envelopeDisplay, &envelopeDisplay},
-                                 {Slot::outputMeter, &outputMeter}})
-    {
-        addAndMakeVisible(*display);
-        place(slot, *display);
-    }
-
+    // Children are added in stacking order: what comes later lies on top.
+    buildDisplays();
     buildPresetBar();
+    buildBadge();
     buildCompareBar();
     buildUndoButtons();
-
-    sections.build(&arpDisplay);
+    sections.build(arpDisplayComponent());
     glideKnob = sections.getGlideKnob();
     buildOctaveCell();
     buildKeyboard();
@@ -58,7 +48,7 @@ VelmorSynthAudioProcessorEditor::VelmorSynthAudioProcessorEditor(VelmorSynthAudi
     sendLookAndFeelChange();
 
     initialiseCanvas(defaultScale);
-
+    buildPresetPanel();
     applyScale();
 }
 
@@ -82,6 +72,35 @@ juce::Component* VelmorSynthAudioProcessorEditor::getControl(const juce::String&
     const auto it = controlsById.find(id);
     return it == controlsById.end() ? nullptr : it->second;
 }
+
+// The sound strip, then the four live displays and the output meter, each in
+// its slot; the displays read the processor on every tick.
+void VelmorSynthAudioProcessorEditor::buildDisplays()
+{
+    for (auto [slot, display] : {std::pair<Slot, juce::Component*>{Slot::waveDisplay, &waveDisplay},
+                                 {Slot::unisonDisplay, &unisonDisplay},
+                                 {Slot::filterDisplay, &filterDisplay},
+                                 {Slot::envelopeDisplay, &envelopeDisplay},
+                                 {Slot::outputMeter, &outputMeter}})
+    {
+        addAndMakeVisible(*display);
+        place(slot, *display);
+    }
+}
+
+// The arpeggiator display inside the ARP section; the section keeps its space
+// free until there is one.
+juce::Component* VelmorSynthAudioProcessorEditor::arpDisplayComponent()
+{
+    return &arpDisplay;
+}
+
+// The badge over the preset box; it takes no clicks.
+void VelmorSynthAudioProcessorEditor::buildBadge() {}
+
+// The preset panel: outside the canvas, hidden until opened, covering the whole
+// editor when shown (getOverlayComponent hands it to the frame).
+void VelmorSynthAudioProcessorEditor::buildPresetPanel() {}
 
 void VelmorSynthAudioProcessorEditor::buildPresetBar()
 {

@@ -25,8 +25,8 @@
 
 // The plug-in's editor: the top bar, the sound strip, the displays, the
 // parameter sections and the keyboard on one design canvas, and the tick that
-// keeps them in step with the audioProcessor. Components own their drawing; this
-// class composes them and runs the tick.
+// keeps them in step with the processor. Components own their drawing; this class
+// composes them and runs the tick.
 class VelmorSynthAudioProcessorEditor : public VelmorScaledEditor
 {
 public:
@@ -55,18 +55,22 @@ public:
 
 private:
     // Construction pieces, in the order the constructor runs them.
+    void buildDisplays();
     void buildPresetBar();
+    void buildBadge();
     void buildCompareBar();
     void buildUndoButtons();
     void buildOctaveCell();
     void buildKeyboard();
+    void buildPresetPanel();
+    juce::Component* arpDisplayComponent();
 
     // Puts a component into one of the fixed places of the layout table.
     void place(editor_layout::Slot slot, juce::Component& component) noexcept;
 
     // The tick's steps, in the order editorTimerTick runs them.
-    void refreshCompareButtons();
-    void refreshPresetBox(const velmor::PresetRef& ref);
+    void updateCompareButtons();
+    void refreshPresetBox();
     void refreshCopyFlash();
     void refreshUndoRedo();
     void refreshGlideDimming();
