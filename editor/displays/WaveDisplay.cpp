@@ -2,8 +2,10 @@
 
 #include "../style/Palette.h"
 #include "DisplayFonts.h"
+#include "RoundJoinStroke.h"
 #include "WaveSamples.h"
 
+#include <array>
 #include <cmath>
 
 WaveDisplay::WaveDisplay(VelmorSynthAudioProcessor& p) : SynthDisplay(p, "WAVE", palette::accentViolet) {}
@@ -41,13 +43,15 @@ void WaveDisplay::paint(juce::Graphics& g)
 
     const float scale = 0.45f * area.getHeight() / peak;
     const float step = area.getWidth() / float(waveSampleCount - 1);
-    juce::Path wave;
-    wave.preallocateSpace(3 * (waveSampleCount + 3));
-    wave.startNewSubPath(area.getX(), centre - scale * samples[0]);
-    for (int i = 1; i < waveSampleCount; ++i)
-        wave.lineTo(area.getX() + float(i) * step, centre - scale * samples[size_t(i)]);
+    std::array<juce::Point<float>, waveSampleCount> points;
+    for (int i = 0; i < waveSampleCount; ++i)
+        points[size_t(i)] = {area.getX() + float(i) * step, centre - scale * samples[size_t(i)]};
 
-    juce::Path fill(wave);
+    juce::Path fill;
+    fill.preallocateSpace(3 * (waveSampleCount + 3));
+    fill.startNewSubPath(points[0]);
+    for (int i = 1; i < waveSampleCount; ++i)
+        fill.lineTo(points[size_t(i)]);
     fill.lineTo(area.getRight(), centre);
     fill.lineTo(area.getX(), centre);
     fill.closeSubPath();
@@ -55,6 +59,5 @@ void WaveDisplay::paint(juce::Graphics& g)
     g.fillPath(fill);
 
     g.setColour(accent);
-    g.strokePath(wave,
-                 juce::PathStrokeType(2.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+    strokeWithRoundJoints(g, points.data(), waveSampleCount, 2.0f);
 }
