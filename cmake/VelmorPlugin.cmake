@@ -44,8 +44,20 @@ target_compile_definitions(VelmorSynth PUBLIC
 
 target_include_directories(VelmorSynth PUBLIC ${CMAKE_SOURCE_DIR})
 
+# The editor's typefaces, built in so it looks the same on every machine
+# (subset by tools/fonts/make-embedded-fonts.sh, licences beside them).
+file(GLOB VELMOR_FONT_FILES CONFIGURE_DEPENDS
+    ${CMAKE_SOURCE_DIR}/editor/style/fonts/*.ttf
+    ${CMAKE_SOURCE_DIR}/editor/style/fonts/*.otf
+    ${CMAKE_SOURCE_DIR}/editor/style/fonts/*.characters)
+juce_add_binary_data(VelmorFonts
+    HEADER_NAME VelmorFontData.h
+    NAMESPACE VelmorFontData
+    SOURCES ${VELMOR_FONT_FILES})
+
 target_link_libraries(VelmorSynth
     PRIVATE
+        VelmorFonts
         juce::juce_audio_utils
         juce::juce_audio_formats
     PUBLIC

@@ -43,10 +43,6 @@ VelmorSynthAudioProcessorEditor::VelmorSynthAudioProcessorEditor(VelmorSynthAudi
     buildOctaveCell();
     buildKeyboard();
 
-    // Controls made after the look-and-feel was set built their parts (value
-    // boxes, combo labels) from the default colours; let them all pick up ours.
-    sendLookAndFeelChange();
-
     initialiseCanvas(defaultScale);
     buildPresetPanel();
     applyScale();
@@ -143,11 +139,11 @@ void VelmorSynthAudioProcessorEditor::buildUndoButtons()
 
 void VelmorSynthAudioProcessorEditor::buildOctaveCell()
 {
-    const auto& spec = sections::octaveControl();
-    const auto id = sections::text(spec.paramId);
-    const auto label = sections::text(spec.label);
+    const auto& def = sections::octaveControl();
+    const auto id = sections::text(def.paramId);
+    const auto label = sections::text(def.label);
     octaveCell = sections.makeChoiceCell(id, label, ParameterSections::choicesFor(id),
-                                         sections::text(spec.tooltip), label);
+                                         sections::text(def.tooltip), label);
     place(Slot::octaveCell, *octaveCell);
     addAndMakeVisible(*octaveCell);
 }

@@ -13,6 +13,7 @@ PACKAGES=(
     libasound2-dev libfreetype-dev libfontconfig1-dev libcurl4-openssl-dev
     libx11-dev libxcomposite-dev libxcursor-dev libxext-dev libxinerama-dev libxrandr-dev libxrender-dev
     libgl-dev
+    xvfb xauth
 )
 
 install_dependencies() {

@@ -9,7 +9,6 @@ LabeledKnob::LabeledKnob(juce::AudioProcessorValueTreeState& state, const juce::
     slider.setSliderStyle(juce::Slider::RotaryHorizontalVerticalDrag);
     slider.setTextBoxStyle(juce::Slider::TextBoxBelow, false, 62, 15);
     slider.setColour(juce::Slider::rotarySliderFillColourId, accent);
-    slider.setDoubleClickReturnValue(false, 0.0);
     addAndMakeVisible(slider);
 
     label.setText(caption, juce::dontSendNotification);
@@ -20,6 +19,8 @@ LabeledKnob::LabeledKnob(juce::AudioProcessorValueTreeState& state, const juce::
 
     if (auto* parameter = state.getParameter(parameterId))
         attachment = std::make_unique<juce::SliderParameterAttachment>(*parameter, slider, state.undoManager);
+    // The attachment turns on a double-click reset to the default; these knobs have none.
+    slider.setDoubleClickReturnValue(false, 0.0);
 }
 
 LabeledKnob::~LabeledKnob() = default;

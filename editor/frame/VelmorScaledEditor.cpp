@@ -91,6 +91,9 @@ void VelmorScaledEditor::initialiseCanvas(double defaultScale)
     }
 
     canvas.setBounds(0, 0, designWidth, designHeight);
+    // Controls built before they had a parent took their cached colours (a
+    // slider's value box) from the default look-and-feel; now they have the editor's.
+    sendLookAndFeelChange();
     addMouseListener(this, true);
 
     initialised = true;
@@ -237,6 +240,11 @@ void VelmorScaledEditor::mouseDown(const juce::MouseEvent& event)
 {
     if (!event.mods.isRightButtonDown())
         return;
+    // A press on the editor itself arrives twice: as its own event and through the
+    // listener it registers on itself for its children. One menu per press.
+    if (event.eventComponent == this && event.eventTime == lastMenuPress)
+        return;
+    lastMenuPress = event.eventComponent == this ? event.eventTime : juce::Time();
 
     for (auto* c = event.eventComponent; c != nullptr && c != this; c = c->getParentComponent())
         if ((bool)c->getProperties().getWithDefault(handlesRightClickId, false))

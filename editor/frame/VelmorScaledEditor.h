@@ -100,6 +100,7 @@ private:
     juce::ComponentBoundsConstrainer constrainer;
     int settleTicks = 0;
     bool initialised = false;
+    juce::Time lastMenuPress;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(VelmorScaledEditor)
 };

@@ -8,7 +8,8 @@ namespace
 {
 juce::String accessibleTitle(const juce::String& section, const juce::String& caption)
 {
-    return section.isEmpty() ? caption : section + " " + caption;
+    // "ARP" in ARP is one word, not two.
+    return section.isEmpty() || section == caption ? caption : section + " " + caption;
 }
 
 void styleCellCaption(juce::Label& label, const juce::String& text)
@@ -40,10 +41,10 @@ void ParameterSections::build(juce::Component* arpDisplay)
     using sections::ControlKind;
     using sections::text;
 
-    for (const auto& spec : sections::sectionTable())
+    for (const auto& def : sections::sectionTable())
     {
-        auto& section = addSection(spec.row, text(spec.title), juce::Colour(spec.accent));
-        for (const auto& c : spec.controls)
+        auto& section = addSection(def.row, text(def.title), juce::Colour(def.accent));
+        for (const auto& c : def.controls)
         {
             const auto id = text(c.paramId);
             switch (c.kind)
@@ -128,6 +129,9 @@ std::unique_ptr<ChoiceCell> ParameterSections::makeChoiceCell(const juce::String
     box.setJustificationType(juce::Justification::centred);
     box.setTooltip(tooltip);
     box.setTitle(title);
+    // A combo box tells screen readers its selected text as its name; the
+    // control's own name goes with it as the description.
+    box.setDescription(title);
     // Items first: the attachment selects the parameter's current item.
     if (state.getParameter(id) != nullptr)
         cell->attachment =

@@ -2,9 +2,9 @@
 
 namespace sections
 {
-const std::vector<SectionSpec>& sectionTable()
+const std::vector<SectionDef>& sectionTable()
 {
-    static const std::vector<SectionSpec> table{
+    static const std::vector<SectionDef> table{
         {"EASY",
          0,
          0xffc8a24a,
@@ -172,12 +172,12 @@ const std::vector<SectionSpec>& sectionTable()
     return table;
 }
 
-const ControlSpec& octaveControl()
+const ControlDef& octaveControl()
 {
-    static const ControlSpec spec{ControlKind::choice, "octave", "OCTAVE",
-                                  "鍵盤の高さを1オクターブ単位で上げ下げする（MIDI "
-                                  "キーボードにも効く。プリセットを変えても変わらない）"};
-    return spec;
+    static const ControlDef def{ControlKind::choice, "octave", "OCTAVE",
+                                "鍵盤の高さを1オクターブ単位で上げ下げする（MIDI "
+                                "キーボードにも効く。プリセットを変えても変わらない）"};
+    return def;
 }
 
 float weightFor(ControlKind kind) noexcept

@@ -17,7 +17,7 @@ enum class ControlKind
     arpDisplay
 };
 
-struct ControlSpec
+struct ControlDef
 {
     ControlKind kind;
     const char* paramId; // empty for the arpeggiator display
@@ -25,19 +25,19 @@ struct ControlSpec
     const char* tooltip; // UTF-8
 };
 
-struct SectionSpec
+struct SectionDef
 {
     const char* title;
     int row;
     juce::uint32 accent; // ARGB
-    std::vector<ControlSpec> controls;
+    std::vector<ControlDef> controls;
 };
 
 // Every section in creation order, which is also the order they are painted in.
-const std::vector<SectionSpec>& sectionTable();
+const std::vector<SectionDef>& sectionTable();
 
 // The OCTAVE selector beside the keyboard: a choice cell that belongs to no section.
-const ControlSpec& octaveControl();
+const ControlDef& octaveControl();
 
 // Share of a row's width that one control of this kind takes.
 float weightFor(ControlKind kind) noexcept;

@@ -22,7 +22,18 @@ TEST(EditorPaint, PaintsTheCanvasAtDesignSize)
         juce::PNGImageFormat().writeImageToStream(image, out);
     }
 
-    // Canvas background between panels, and a section panel.
+    // Background between the panels; each panel with its accent strip on top.
     EXPECT_EQ(image.getPixelAt(4, 600).getARGB(), 0xff0c0f16u);
-    EXPECT_EQ(image.getPixelAt(700, 250 + 100).getARGB(), 0xff161b26u);
+    for (const auto& s : f.editor->getSections().getSections())
+    {
+        const auto b = s->bounds;
+        EXPECT_EQ(image.getPixelAt(b.getCentreX(), b.getY() + 1), s->accent) << s->title;
+        EXPECT_EQ(image.getPixelAt(b.getX() + 4, b.getBottom() - 8).getARGB(), 0xff161b26u) << s->title;
+    }
+
+    // The title is drawn in white somewhere along its line.
+    bool titleInk = false;
+    for (int x = 16; x < 248 && !titleInk; ++x)
+        titleInk = image.getPixelAt(x, 23).getBrightness() > 0.9f;
+    EXPECT_TRUE(titleInk);
 }

@@ -1,4 +1,5 @@
 #include "EditorFixture.h"
+#include "EditorTestSupport.h"
 #include "editor/sections/SectionTable.h"
 #include "presets/FactoryBank.h"
 #include "presets/FavoritesStore.h"
@@ -14,7 +15,7 @@ struct ControlRef
 {
     juce::String id;
     juce::String section; // empty for the octave cell
-    const sections::ControlSpec* spec;
+    const sections::ControlDef* def;
 };
 
 std::vector<ControlRef> allControls()
@@ -86,9 +87,9 @@ TEST(Editor, EveryControlIsBoundToItsParameterWithTooltipAndTitle)
         SCOPED_TRACE(c.id.toStdString());
         auto* component = f.editor->getControl(c.id);
         ASSERT_NE(component, nullptr);
-        const auto tooltip = sections::text(c.spec->tooltip);
-        const auto title = c.section.isEmpty() ? sections::text(c.spec->label)
-                                               : c.section + " " + sections::text(c.spec->label);
+        const auto tooltip = sections::text(c.def->tooltip);
+        const auto caption = sections::text(c.def->label);
+        const auto title = c.section.isEmpty() || c.section == caption ? caption : c.section + " " + caption;
         auto& param = f.param(c.id);
         const float before = param.getValue();
         undo.clearUndoHistory();
@@ -341,4 +342,55 @@ TEST(Editor, FavouriteStarFollowsThePreset)
         EXPECT_FALSE(star->isEnabled());
     }
     store.toggleFavorite(name);
+}
+
+// What a screen reader hears for a control: its name and its value as text.
+TEST(Editor, ScreenReadersHearNameAndValue)
+{
+    EditorFixture f;
+    const testing_support::OnScreen shown(*f.editor);
+    f.setPlain("cutoff", 1200.0f);
+    f.setPlain("filter_type", 2.0f);
+
+    struct Case
+    {
+        const char* id;
+        const char* title;
+    };
+    for (const auto& c : {Case{"cutoff", "FILTER CUTOFF"}, Case{"filter_type", "FILTER TYPE"},
+                          Case{"arp_on", "ARP"}, Case{"octave", "OCTAVE"}})
+    {
+        auto* control = f.editor->getControl(c.id);
+        juce::Component* target = nullptr;
+        if (auto* knob = dynamic_cast<LabeledKnob*>(control))
+            target = &knob->getSlider();
+        else if (auto* choice = dynamic_cast<ChoiceCell*>(control))
+            target = &choice->comboBox;
+        else if (auto* button = dynamic_cast<ButtonCell*>(control))
+            target = &button->button;
+        ASSERT_NE(target, nullptr) << c.id;
+        auto* handler = target->getAccessibilityHandler();
+        ASSERT_NE(handler, nullptr) << c.id;
+        // A combo box's name is its selected text, so its own name is its description.
+        const bool isCombo = handler->getRole() == juce::AccessibilityRole::comboBox;
+        EXPECT_EQ(isCombo ? handler->getDescription() : handler->getTitle(), c.title);
+        if (auto* value = handler->getValueInterface())
+            EXPECT_EQ(value->getCurrentValueAsString(), f.param(c.id).getCurrentValueAsText()) << c.id;
+        else
+            EXPECT_TRUE(handler->getActions().contains(juce::AccessibilityActionType::toggle)) << c.id;
+    }
+}
+
+TEST(Editor, TwoProcessorsKeepTheirEditorsApart)
+{
+    EditorFixture a, b;
+    auto* cutoffA = dynamic_cast<LabeledKnob*>(a.editor->getControl("cutoff"));
+    auto* cutoffB = dynamic_cast<LabeledKnob*>(b.editor->getControl("cutoff"));
+    ASSERT_TRUE(cutoffA && cutoffB);
+    const float before = b.plain("cutoff");
+    cutoffA->getSlider().setValue(300.0, juce::sendNotificationSync);
+    a.tick();
+    b.tick();
+    EXPECT_NEAR(a.plain("cutoff"), 300.0f, 1.0f);
+    EXPECT_EQ(b.plain("cutoff"), before);
 }

@@ -1,0 +1,50 @@
+#include "../../tools/snapshot/SnapshotOptions.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+juce::StringArray argsOf(const char* line)
+{
+    return juce::StringArray::fromTokens(line, " ", "");
+}
+
+TEST(SnapshotOptions, ParsesEveryOption)
+{
+    juce::String error;
+    const auto o = parseSnapshotOptions(argsOf("--program Init --out a.png --scale 0.8 --display-scale 2 "
+                                               "--notes 48,52,55,60 --ticks 9"),
+                                        error);
+    ASSERT_TRUE(o.has_value()) << error;
+    EXPECT_EQ(o->program, "Init");
+    EXPECT_EQ(o->outPath, "a.png");
+    EXPECT_DOUBLE_EQ(*o->scale, 0.8);
+    EXPECT_DOUBLE_EQ(o->displayScale, 2.0);
+    EXPECT_EQ(o->notes, (std::vector<int>{48, 52, 55, 60}));
+    EXPECT_EQ(o->ticks, 9);
+
+    const auto sized = parseSnapshotOptions(argsOf("--out b.png --size 1069x676"), error);
+    ASSERT_TRUE(sized.has_value()) << error;
+    EXPECT_EQ(*sized->size, juce::Point<int>(1069, 676));
+    EXPECT_TRUE(parseSnapshotOptions(argsOf("--help"), error)->help);
+}
+
+TEST(SnapshotOptions, RejectsWhatItCannotUse)
+{
+    for (const auto* line : {"--program 3", "--out a.png --scale 0.8 --size 10x10", "--out a.png --size 10",
+                             "--out a.png --notes 48,x", "--out a.png --notes 128", "--out a.png --scale -1",
+                             "--out a.png --ticks", "--out a.png --colour red"})
+    {
+        juce::String error;
+        EXPECT_FALSE(parseSnapshotOptions(argsOf(line), error).has_value()) << line;
+        EXPECT_TRUE(error.isNotEmpty()) << line;
+    }
+}
+
+TEST(SnapshotOptions, HelpListsEveryOption)
+{
+    for (const auto* option :
+         {"--program", "--out", "--scale", "--size", "--display-scale", "--notes", "--ticks", "--help"})
+        EXPECT_TRUE(snapshotUsage().contains(option)) << option;
+}
+} // namespace

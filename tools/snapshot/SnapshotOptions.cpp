@@ -1,0 +1,94 @@
+#include "SnapshotOptions.h"
+
+namespace
+{
+bool isNumber(const juce::String& s, bool allowPoint)
+{
+    return s.isNotEmpty() && s.containsOnly(allowPoint ? "0123456789." : "0123456789");
+}
+} // namespace
+
+juce::String snapshotUsage()
+{
+    return "usage: velmor-snapshot --program NAME|N --out FILE.png [--scale S | --size WxH]\n"
+           "                       [--display-scale D] [--notes 48,52,55,60] [--ticks N]\n"
+           "Builds the real processor, applies the program, holds the notes, runs the editor's\n"
+           "timer ticks and writes the editor to a PNG without showing a window.\n"
+           "  --program NAME|N   factory program by number or by name (any case); default 0\n"
+           "  --out FILE.png     the image to write (required)\n"
+           "  --scale S          editor width as a share of the 1480 x 936 design (0.5 to 1.3)\n"
+           "  --size WxH         editor size in pixels (instead of --scale)\n"
+           "  --display-scale D  the host's display scale (1.0, 1.5, 2.0 ...); the image is D times larger\n"
+           "  --notes LIST       MIDI notes to hold, comma separated (0 to 127)\n"
+           "  --ticks N          editor ticks (33 ms each) to run before painting; default 6\n"
+           "  --help             this text\n";
+}
+
+std::optional<SnapshotOptions> parseSnapshotOptions(const juce::StringArray& args, juce::String& error)
+{
+    SnapshotOptions o;
+    for (int i = 0; i < args.size(); ++i)
+    {
+        const auto& arg = args[i];
+        if (arg == "--help" || arg == "-h")
+        {
+            o.help = true;
+            return o;
+        }
+        if (i + 1 >= args.size())
+        {
+            error = "missing value after " + arg;
+            return std::nullopt;
+        }
+        const auto value = args[++i];
+        if (arg == "--program")
+            o.program = value;
+        else if (arg == "--out")
+            o.outPath = value;
+        else if (arg == "--scale" && isNumber(value, true) && value.getDoubleValue() > 0.0)
+            o.scale = value.getDoubleValue();
+        else if (arg == "--size")
+        {
+            const auto w = value.upToFirstOccurrenceOf("x", false, true);
+            const auto h = value.fromFirstOccurrenceOf("x", false, true);
+            if (!isNumber(w, false) || !isNumber(h, false) || w.getIntValue() <= 0 || h.getIntValue() <= 0)
+            {
+                error = "--size wants WIDTHxHEIGHT, e.g. 1258x796";
+                return std::nullopt;
+            }
+            o.size = juce::Point<int>(w.getIntValue(), h.getIntValue());
+        }
+        else if (arg == "--display-scale" && isNumber(value, true) && value.getDoubleValue() > 0.0)
+            o.displayScale = value.getDoubleValue();
+        else if (arg == "--ticks" && isNumber(value, false))
+            o.ticks = value.getIntValue();
+        else if (arg == "--notes")
+        {
+            for (const auto& n : juce::StringArray::fromTokens(value, ",", ""))
+            {
+                if (!isNumber(n.trim(), false) || n.trim().getIntValue() > 127)
+                {
+                    error = "--notes wants MIDI note numbers 0 to 127, e.g. 48,52,55,60";
+                    return std::nullopt;
+                }
+                o.notes.push_back(n.trim().getIntValue());
+            }
+        }
+        else
+        {
+            error = "unknown option or bad value: " + arg + " " + value;
+            return std::nullopt;
+        }
+    }
+    if (o.outPath.isEmpty())
+    {
+        error = "--out FILE.png is required";
+        return std::nullopt;
+    }
+    if (o.scale && o.size)
+    {
+        error = "give either --scale or --size, not both";
+        return std::nullopt;
+    }
+    return o;
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <optional>
+#include <vector>
+
+// The command line of velmor-snapshot.
+struct SnapshotOptions
+{
+    juce::String program;                 // a program number or name; empty: program 0
+    juce::String outPath;                 // the PNG to write
+    std::optional<double> scale;          // editor width / 1480
+    std::optional<juce::Point<int>> size; // editor size in pixels
+    double displayScale = 1.0;            // the host's display scale (setScaleFactor)
+    std::vector<int> notes;               // MIDI notes held while the ticks run
+    int ticks = 6;                        // editor timer ticks before painting
+    bool help = false;
+};
+
+// Nothing, with the reason in error, when the command line is not usable.
+std::optional<SnapshotOptions> parseSnapshotOptions(const juce::StringArray& args, juce::String& error);
+
+juce::String snapshotUsage();

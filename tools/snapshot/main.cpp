@@ -1,0 +1,131 @@
+// velmor-snapshot: paints the real editor of a freshly built processor into a
+// PNG, with a program applied and notes held, without showing a window.
+#include "SnapshotOptions.h"
+#include "editor/frame/VelmorScaledEditor.h"
+#include "editor/frame/WindowSizing.h"
+#include "plugin/PluginProcessor.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <iostream>
+
+namespace
+{
+constexpr double sampleRate = 48000.0;
+constexpr int blockSize = 512;
+
+int findProgram(VelmorSynthAudioProcessor& p, const juce::String& wanted)
+{
+    if (wanted.isEmpty())
+        return 0;
+    if (wanted.containsOnly("0123456789"))
+    {
+        const int n = wanted.getIntValue();
+        return n < p.getNumPrograms() ? n : -1;
+    }
+    for (int i = 0; i < p.getNumPrograms(); ++i)
+        if (p.getProgramName(i).equalsIgnoreCase(wanted))
+            return i;
+    return -1;
+}
+
+// Audio for one timer period, so the displays and the meter have something to show.
+void playOneTick(VelmorSynthAudioProcessor& p, juce::AudioBuffer<float>& buffer)
+{
+    const int samples = (int)(sampleRate * VelmorScaledEditor::timerPeriodMs / 1000.0);
+    for (int done = 0; done < samples; done += blockSize)
+    {
+        juce::MidiBuffer midi;
+        p.processBlock(buffer, midi);
+    }
+}
+
+int run(const SnapshotOptions& o)
+{
+    VelmorSynthAudioProcessor processor;
+    processor.setRandomSeed(1);
+    processor.setRateAndBufferSizeDetails(sampleRate, blockSize);
+    processor.prepareToPlay(sampleRate, blockSize);
+
+    const int program = findProgram(processor, o.program);
+    if (program < 0)
+    {
+        std::cerr << "no program " << o.program << "; there are " << processor.getNumPrograms() << ":\n";
+        for (int i = 0; i < processor.getNumPrograms(); ++i)
+            std::cerr << "  " << i << "  " << processor.getProgramName(i) << "\n";
+        return 1;
+    }
+    processor.setCurrentProgram(program);
+
+    std::unique_ptr<juce::AudioProcessorEditor> editor(processor.createEditor());
+    if (editor == nullptr)
+    {
+        std::cerr << "the processor made no editor\n";
+        return 1;
+    }
+    auto* scaled = dynamic_cast<VelmorScaledEditor*>(editor.get());
+    if (o.size)
+        editor->setSize(o.size->x, o.size->y);
+    else if (o.scale)
+    {
+        const auto w = juce::roundToInt(window_sizing::designWidth * *o.scale);
+        editor->setSize(w, window_sizing::heightForWidth(w));
+    }
+    else if (scaled == nullptr)
+        editor->setSize(window_sizing::designWidth, window_sizing::designHeight);
+    if (o.displayScale != 1.0)
+        editor->setScaleFactor((float)o.displayScale);
+
+    for (const auto note : o.notes)
+        processor.getKeyboardState().noteOn(1, note, 0.8f);
+
+    juce::AudioBuffer<float> buffer(2, blockSize);
+    for (int tick = 0; tick < o.ticks; ++tick)
+    {
+        playOneTick(processor, buffer);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(1);
+        if (scaled != nullptr)
+            scaled->timerCallback();
+    }
+    if (scaled != nullptr)
+        scaled->applyScale();
+
+    const auto image = editor->createComponentSnapshot(editor->getLocalBounds(), true, (float)o.displayScale);
+    juce::File out = juce::File::getCurrentWorkingDirectory().getChildFile(o.outPath);
+    out.deleteFile();
+    juce::FileOutputStream stream(out);
+    juce::PNGImageFormat png;
+    if (!stream.openedOk() || !png.writeImageToStream(image, stream))
+    {
+        std::cerr << "could not write " << out.getFullPathName() << "\n";
+        return 1;
+    }
+    editor.reset();
+    std::cout << "wrote " << out.getFullPathName() << " (" << image.getWidth() << " x " << image.getHeight()
+              << ", program " << program << " " << processor.getProgramName(program) << ")\n";
+    return 0;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    juce::StringArray args;
+    for (int i = 1; i < argc; ++i)
+        args.add(juce::String::fromUTF8(argv[i]));
+
+    juce::String error;
+    const auto options = parseSnapshotOptions(args, error);
+    if (!options)
+    {
+        std::cerr << error << "\n" << snapshotUsage();
+        return 2;
+    }
+    if (options->help)
+    {
+        std::cout << snapshotUsage();
+        return 0;
+    }
+    const juce::ScopedJuceInitialiser_GUI gui;
+    return run(*options);
+}
