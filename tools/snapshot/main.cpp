@@ -1,6 +1,7 @@
 // velmor-snapshot: paints the real editor of a freshly built processor into a
 // PNG, with a program applied and notes held, without showing a window.
 #include "SnapshotOptions.h"
+#include "editor/PluginEditor.h"
 #include "editor/frame/VelmorScaledEditor.h"
 #include "editor/frame/WindowSizing.h"
 #include "plugin/PluginProcessor.h"
@@ -39,6 +40,22 @@ void playOneTick(VelmorSynthAudioProcessor& p, juce::AudioBuffer<float>& buffer)
         juce::MidiBuffer midi;
         p.processBlock(buffer, midi);
     }
+}
+
+// One line with what the live displays say at the moment of the picture.
+juce::String displayStatus(juce::AudioProcessorEditor& editor)
+{
+    auto* main = dynamic_cast<VelmorSynthAudioProcessorEditor*>(&editor);
+    if (main == nullptr)
+        return {};
+    using editor_layout::Slot;
+    juce::String line = "status:";
+    for (auto [slot, name] : {std::pair<Slot, const char*>{Slot::unisonDisplay, "UNISON"},
+                              {Slot::filterDisplay, "FILTER"},
+                              {Slot::envelopeDisplay, "ENVELOPE"}})
+        if (auto* display = dynamic_cast<SynthDisplay*>(main->getSlotComponent(slot)))
+            line << " " << name << " '" << display->statusText() << "'";
+    return line;
 }
 
 int run(const SnapshotOptions& o)
@@ -101,7 +118,10 @@ int run(const SnapshotOptions& o)
         std::cerr << "could not write " << out.getFullPathName() << "\n";
         return 1;
     }
+    const auto status = displayStatus(*editor);
     editor.reset();
+    if (status.isNotEmpty())
+        std::cout << status << "\n";
     std::cout << "wrote " << out.getFullPathName() << " (" << image.getWidth() << " x " << image.getHeight()
               << ", program " << program << " " << processor.getProgramName(program) << ")\n";
     return 0;
