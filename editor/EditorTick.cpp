@@ -84,6 +84,8 @@ void VelmorSynthAudioProcessorEditor::refreshDisplays()
         if (auto* display = getSlotComponent(slot))
             display->repaint();
     outputMeter.tick();
+    // The arpeggio's playing step moves on its own, with nothing else to repaint it.
+    arpDisplay.repaint();
 }
 
 void VelmorSynthAudioProcessorEditor::refreshSoundDescription(const velmor::PresetRef& ref)

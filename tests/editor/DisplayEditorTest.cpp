@@ -107,3 +107,37 @@ TEST(DisplayEditor, ArpProgramLightsItsCellsInTheArpSection)
     EXPECT_GT(tealPixels(), 100); // the playing cell
 }
 } // namespace
+
+namespace
+{
+// Stands in for the component's cached image to see the repaints it is asked for.
+struct RepaintSpy : juce::CachedComponentImage
+{
+    int* count;
+    explicit RepaintSpy(int& c) : count(&c) {}
+    void paint(juce::Graphics&) override {}
+    bool invalidateAll() override
+    {
+        ++*count;
+        return true;
+    }
+    bool invalidate(const juce::Rectangle<int>&) override
+    {
+        ++*count;
+        return true;
+    }
+    void releaseResources() override {}
+};
+
+TEST(DisplayEditor, EveryTickRepaintsTheArpStrip)
+{
+    PlayingEditor f;
+    auto* arp = findChild<ArpDisplay>(*f.editor);
+    ASSERT_NE(arp, nullptr);
+    int repaints = 0;
+    arp->setCachedComponentImage(new RepaintSpy(repaints));
+    f.tick(3);
+    EXPECT_GE(repaints, 3);
+    arp->setCachedComponentImage(nullptr);
+}
+} // namespace
