@@ -135,7 +135,7 @@ std::unique_ptr<ChoiceCell> ParameterSections::makeChoiceCell(const juce::String
     // Items first: the attachment selects the parameter's current item.
     if (state.getParameter(id) != nullptr)
         cell->attachment =
-            (std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment>(state, id, box));
+            std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment>(state, id, box);
 
     controlsById[id] = cell.get();
     return cell;
@@ -168,7 +168,7 @@ ButtonCell& ParameterSections::addToggle(Section& section, const juce::String& l
     button.setTitle(accessibleTitle(section.title, label));
     if (state.getParameter(id) != nullptr)
         cell.attachment =
-            (std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment>(state, id, button));
+            std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment>(state, id, button);
 
     controlsById[id] = &cell;
     owner.addAndMakeVisible(cell);

@@ -327,6 +327,15 @@ TEST_F(FrameTest, SettleTicksFitOnceAndRescaleFiveTimes)
     }
     frame.setScaleFactor(1.5f);
     EXPECT_EQ(frame.getSettleTicks(), 0);
+
+    // Moved into another window: the ticks start again.
+    frame.timerCallback();
+    juce::Component otherWindow;
+    otherWindow.setSize(2000, 1300);
+    const OnScreen other(otherWindow);
+    otherWindow.addAndMakeVisible(frame);
+    EXPECT_EQ(frame.getSettleTicks(), 0);
+    otherWindow.removeChildComponent(&frame);
 }
 
 TEST_F(FrameTest, HostDisplayScaleGivesTheRightSizeOnScreen)
