@@ -125,12 +125,13 @@ TEST(DisplayPaint, RepaintsWithTheSameInputsGiveTheSamePixels)
     FilterDisplay filter(chord.p());
     EnvelopeDisplay envelope(chord.p());
     ArpDisplay arp(chord.p());
-    for (juce::Component* c :
-         std::initializer_list<juce::Component*>{&wave, &unison, &filter, &envelope, &arp})
+    const std::pair<juce::Component*, const char*> displays[] = {
+        {&wave, "wave"}, {&unison, "unison"}, {&filter, "filter"}, {&envelope, "envelope"}, {&arp, "arp"}};
+    for (const auto& [c, name] : displays)
     {
         const auto first = paintOf(*c, displayW, displayH);
-        EXPECT_TRUE(samePixels(first, paintOf(*c, displayW, displayH))) << c->getName();
-        EXPECT_FALSE(samePixels(first, juce::Image(juce::Image::ARGB, displayW, displayH, true)));
+        EXPECT_TRUE(samePixels(first, paintOf(*c, displayW, displayH))) << name;
+        EXPECT_FALSE(samePixels(first, juce::Image(juce::Image::ARGB, displayW, displayH, true))) << name;
     }
 }
 
