@@ -394,3 +394,61 @@ TEST(Editor, TwoProcessorsKeepTheirEditorsApart)
     EXPECT_NEAR(a.plain("cutoff"), 300.0f, 1.0f);
     EXPECT_EQ(b.plain("cutoff"), before);
 }
+
+namespace
+{
+// Records the area of every canvas paint.
+class PaintRecordingEditor : public VelmorSynthAudioProcessorEditor
+{
+public:
+    using VelmorSynthAudioProcessorEditor::VelmorSynthAudioProcessorEditor;
+
+    void paintCanvas(juce::Graphics& g) override
+    {
+        painted.push_back(g.getClipBounds());
+        VelmorSynthAudioProcessorEditor::paintCanvas(g);
+    }
+
+    std::vector<juce::Rectangle<int>> painted;
+};
+} // namespace
+
+// A steady tick repaints at most the displays and the meter; the whole canvas
+// only while a hint changes or a glow fades.
+TEST(Editor, SteadyTicksLeaveTheCanvasAlone)
+{
+    VelmorSynthAudioProcessor processor;
+    PaintRecordingEditor editor(processor);
+    editor.stopTimer();
+    const testing_support::OnScreen shown(editor);
+    const auto settle = [&]
+    {
+        for (int i = 0; i < 5; ++i)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
+    };
+    const auto tickAndSettle = [&](int ticks)
+    {
+        editor.painted.clear();
+        for (int i = 0; i < ticks; ++i)
+        {
+            editor.editorTimerTick();
+            juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
+        }
+        settle();
+    };
+
+    tickAndSettle(2);
+    ASSERT_TRUE(editor.getGlowCounters().empty());
+
+    const auto displays =
+        editor_layout::bounds(Slot::waveDisplay).getUnion(editor_layout::bounds(Slot::outputMeter));
+    tickAndSettle(10);
+    for (const auto& r : editor.painted)
+        EXPECT_TRUE(displays.contains(r)) << r.toString();
+
+    processor.getParameterState().getParameter("easy_space")->setValueNotifyingHost(0.9f);
+    tickAndSettle(1);
+    const auto reverb = editor.getControl("reverb_mix")->getBounds();
+    EXPECT_TRUE(std::any_of(editor.painted.begin(), editor.painted.end(),
+                            [&](const auto& r) { return r.contains(reverb); }));
+}
