@@ -149,18 +149,29 @@ TEST(DisplayPaint, SilentMixDrawsNoWave)
     EXPECT_GT(pixelsNear(paintOf(wave, displayW, displayH), content, accent), 200);
 }
 
-TEST(DisplayPaint, EnvelopeMarkersOnlyWhileAVoicePlays)
+// The white marker dots of FILTER and ENVELOPE, and the filled live curve,
+// appear only while a voice plays.
+TEST(DisplayPaint, LiveMarkersOnlyWhileAVoicePlays)
 {
     HeldChord chord;
     setParameter(chord.p(), "a_sustain", 60.0f);
+    FilterDisplay filter(chord.p());
     EnvelopeDisplay envelope(chord.p());
     const auto white = palette::white;
+    const auto liveFill =
+        palette::displayPanel.overlaidWith(palette::accentAmber.withAlpha(juce::uint8(0x1f)));
+    const juce::Rectangle<int> belowCurve(content.getX(), content.getBottom() - 30, 100, 20);
     EXPECT_EQ(pixelsNear(paintOf(envelope, displayW, displayH), content, white), 0);
+    EXPECT_EQ(pixelsNear(paintOf(filter, displayW, displayH), content, white), 0);
+    EXPECT_EQ(pixelsNear(paintOf(filter, displayW, displayH), belowCurve, liveFill), 0);
 
     chord.play({60}, 40); // well into the sustain
     const auto& state = chord.p().getEngine().displayState();
     ASSERT_EQ(state.ampStage.load(), displays::sustain);
     EXPECT_GT(pixelsNear(paintOf(envelope, displayW, displayH), content, white), 20);
+    const auto live = paintOf(filter, displayW, displayH);
+    EXPECT_GT(pixelsNear(live, content, white), 20);
+    EXPECT_GT(pixelsNear(live, belowCurve, liveFill), 1000);
 }
 
 struct StubMeterSource : MeterSource
