@@ -79,6 +79,9 @@ void VelmorSynthAudioProcessorEditor::refreshDisplays()
                       editor_layout::Slot::filterDisplay, editor_layout::Slot::envelopeDisplay})
         if (auto* display = getSlotComponent(slot))
             display->repaint();
+    outputMeter.tick();
+    // The arpeggio's playing step moves on its own, with nothing else to repaint it.
+    arpDisplay.repaint();
 }
 
 void VelmorSynthAudioProcessorEditor::refreshSoundDescription(const velmor::PresetRef& ref)

@@ -73,6 +73,15 @@ juce::Component* VelmorSynthAudioProcessorEditor::getControl(const juce::String&
 // its slot; the displays read the processor on every tick.
 void VelmorSynthAudioProcessorEditor::buildDisplays()
 {
+    for (auto [slot, display] : {std::pair<Slot, juce::Component*>{Slot::waveDisplay, &waveDisplay},
+                                 {Slot::unisonDisplay, &unisonDisplay},
+                                 {Slot::filterDisplay, &filterDisplay},
+                                 {Slot::envelopeDisplay, &envelopeDisplay},
+                                 {Slot::outputMeter, &outputMeter}})
+    {
+        addAndMakeVisible(*display);
+        place(slot, *display);
+    }
     place(Slot::soundStrip, soundStrip);
     addAndMakeVisible(soundStrip);
 }
@@ -81,7 +90,7 @@ void VelmorSynthAudioProcessorEditor::buildDisplays()
 // free until there is one.
 juce::Component* VelmorSynthAudioProcessorEditor::arpDisplayComponent()
 {
-    return nullptr;
+    return &arpDisplay;
 }
 
 // The badge over the preset box; it takes no clicks.

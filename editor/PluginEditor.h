@@ -5,6 +5,12 @@
 #include "controls/Cells.h"
 #include "controls/IconButtons.h"
 #include "controls/LabeledKnob.h"
+#include "displays/ArpDisplay.h"
+#include "displays/EnvelopeDisplay.h"
+#include "displays/FilterDisplay.h"
+#include "displays/OutputMeter.h"
+#include "displays/UnisonDisplay.h"
+#include "displays/WaveDisplay.h"
 #include "frame/VelmorScaledEditor.h"
 #include "plugin/PluginProcessor.h"
 #include "plugin/PresetRef.h"
@@ -90,6 +96,12 @@ private:
     VelmorSynthAudioProcessor& audioProcessor;
     VelmorKnobLookAndFeel lookAndFeel;
     juce::TooltipWindow tooltipWindow{this, 700};
+    WaveDisplay waveDisplay{audioProcessor};
+    UnisonDisplay unisonDisplay{audioProcessor};
+    FilterDisplay filterDisplay{audioProcessor};
+    EnvelopeDisplay envelopeDisplay{audioProcessor};
+    OutputMeter outputMeter{audioProcessor};
+    ArpDisplay arpDisplay{audioProcessor};
 
     std::array<juce::Component*, editor_layout::slotCount> slots{};
     ParameterSections::ControlMap controlsById;

@@ -440,11 +440,15 @@ TEST(Editor, SteadyTicksLeaveTheCanvasAlone)
     tickAndSettle(2);
     ASSERT_TRUE(editor.getGlowCounters().empty());
 
-    const auto displays =
-        editor_layout::bounds(Slot::waveDisplay).getUnion(editor_layout::bounds(Slot::outputMeter));
+    // The displays, the meter and the arpeggio strip, which the tick repaints too.
+    auto live = editor_layout::bounds(Slot::waveDisplay).getUnion(editor_layout::bounds(Slot::outputMeter));
+    for (auto* c : editor.getCanvas().getChildren())
+        if (dynamic_cast<ArpDisplay*>(c) != nullptr)
+            live = live.getUnion(c->getBounds());
     tickAndSettle(10);
+    // A repaint at a fractional scale is rounded outwards by up to one unit.
     for (const auto& r : editor.painted)
-        EXPECT_TRUE(displays.contains(r)) << r.toString();
+        EXPECT_TRUE(live.expanded(1).contains(r)) << r.toString();
 
     processor.getParameterState().getParameter("easy_space")->setValueNotifyingHost(0.9f);
     tickAndSettle(1);

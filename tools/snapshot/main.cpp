@@ -31,6 +31,22 @@ void playOneTick(VelmorSynthAudioProcessor& p, juce::AudioBuffer<float>& buffer)
     }
 }
 
+// One line with what the live displays say at the moment of the picture.
+juce::String displayStatus(juce::AudioProcessorEditor& editor)
+{
+    auto* main = dynamic_cast<VelmorSynthAudioProcessorEditor*>(&editor);
+    if (main == nullptr)
+        return {};
+    using editor_layout::Slot;
+    juce::String line = "status:";
+    for (auto [slot, name] : {std::pair<Slot, const char*>{Slot::unisonDisplay, "UNISON"},
+                              {Slot::filterDisplay, "FILTER"},
+                              {Slot::envelopeDisplay, "ENVELOPE"}})
+        if (auto* display = dynamic_cast<SynthDisplay*>(main->getSlotComponent(slot)))
+            line << " " << name << " '" << display->statusText() << "'";
+    return line;
+}
+
 int run(const SnapshotOptions& o)
 {
     // The notice comes from the release check's test mode, read when the editor opens.
@@ -137,7 +153,10 @@ int run(const SnapshotOptions& o)
         std::cerr << "could not write " << out.getFullPathName() << "\n";
         return 1;
     }
+    const auto status = displayStatus(*editor);
     editor.reset();
+    if (status.isNotEmpty())
+        std::cout << status << "\n";
     std::cout << "wrote " << out.getFullPathName() << " (" << image.getWidth() << " x " << image.getHeight()
               << ", program " << program << " " << processor.getProgramName(program);
     if (noticeVersion.isNotEmpty())
