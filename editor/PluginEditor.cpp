@@ -73,6 +73,8 @@ juce::Component* VelmorSynthAudioProcessorEditor::getControl(const juce::String&
 // its slot; the displays read the processor on every tick.
 void VelmorSynthAudioProcessorEditor::buildDisplays()
 {
+    place(Slot::soundStrip, soundStrip);
+    addAndMakeVisible(soundStrip);
     for (auto [slot, display] : {std::pair<Slot, juce::Component*>{Slot::waveDisplay, &waveDisplay},
                                  {Slot::unisonDisplay, &unisonDisplay},
                                  {Slot::filterDisplay, &filterDisplay},
@@ -82,8 +84,6 @@ void VelmorSynthAudioProcessorEditor::buildDisplays()
         addAndMakeVisible(*display);
         place(slot, *display);
     }
-    place(Slot::soundStrip, soundStrip);
-    addAndMakeVisible(soundStrip);
 }
 
 // The arpeggiator display inside the ARP section; the section keeps its space
