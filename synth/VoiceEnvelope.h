@@ -92,4 +92,5 @@ private:
     double decayRate = 0.0;
     double releaseRate = 0.0;
     double sustainSmoothing = 0.01;
+    double smoothingRate = 0.0; // the sample rate sustainSmoothing was derived for
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FastMath.h"
+
 #include <cmath>
 
 namespace synth
@@ -40,7 +42,7 @@ public:
     {
         constexpr double pi = 3.14159265358979323846;
         const float r = resonance >= 0.0f ? (resonance <= 1.0f ? resonance : 1.0f) : 0.0f;
-        const float g = static_cast<float>(std::tan(pi * cutoffHz / sampleRate));
+        const float g = fast::tanHalfRange(static_cast<float>(pi * cutoffHz / sampleRate));
         c.g = g;
         c.k = 2.0f - 1.94f * r;
         c.a1 = 1.0f / (1.0f + g * (g + c.k));
@@ -124,6 +126,71 @@ public:
         stage2[0][1] = m1;
         stage2[1][0] = q0;
         stage2[1][1] = q1;
+    }
+
+    // Both channels from one: for identical inputs while both channels hold
+    // the same state. Channel 0 runs, channel 1 takes its output and state.
+    template <int Type> void processLinked(float* left, float* right, int n) noexcept
+    {
+        float s0 = stage1[0][0], s1 = stage1[0][1], t0 = stage2[0][0], t1 = stage2[0][1];
+        const float a1 = c.a1, a2 = c.a2, a3 = c.a3, k = c.k;
+        const float c1 = b1, c2 = b2, c3 = b3;
+        for (int i = 0; i < n; ++i)
+        {
+            const float x = left[i];
+            const float d = x - s1;
+            const float bp = a1 * s0 + a2 * d;
+            const float lp = s1 + a2 * s0 + a3 * d;
+            s0 = 2.0f * bp - s0;
+            s1 = 2.0f * lp - s1;
+            float y;
+            if constexpr (Type == filterLp12)
+                y = lp;
+            else if constexpr (Type == filterHp12)
+                y = x - k * bp - lp;
+            else if constexpr (Type == filterBp12)
+                y = bp;
+            else
+            {
+                const float e = lp - t1;
+                const float bp2 = c2 * e + c1 * t0;
+                const float lp2 = t1 + c2 * t0 + c3 * e;
+                t0 = 2.0f * bp2 - t0;
+                t1 = 2.0f * lp2 - t1;
+                y = lp2;
+            }
+            left[i] = y;
+            right[i] = y;
+        }
+        stage1[0][0] = stage1[1][0] = s0;
+        stage1[0][1] = stage1[1][1] = s1;
+        stage2[0][0] = stage2[1][0] = t0;
+        stage2[0][1] = stage2[1][1] = t1;
+    }
+
+    void processLinked(float* left, float* right, int n, int type) noexcept
+    {
+        switch (type)
+        {
+        case filterLp12:
+            processLinked<filterLp12>(left, right, n);
+            break;
+        case filterHp12:
+            processLinked<filterHp12>(left, right, n);
+            break;
+        case filterBp12:
+            processLinked<filterBp12>(left, right, n);
+            break;
+        default:
+            processLinked<filterLp24>(left, right, n);
+            break;
+        }
+    }
+
+    bool channelsMatch() const noexcept
+    {
+        return stage1[0][0] == stage1[1][0] && stage1[0][1] == stage1[1][1] && stage2[0][0] == stage2[1][0] &&
+               stage2[0][1] == stage2[1][1];
     }
 
     void processStereo(float* left, float* right, int n, int type) noexcept
