@@ -16,8 +16,10 @@ namespace synth::fast
 {
 #if defined(__GNUC__)
 #define VELMOR_FAST_INLINE inline __attribute__((always_inline))
+#define VELMOR_FAST_LAMBDA __attribute__((always_inline))
 #else
 #define VELMOR_FAST_INLINE inline
+#define VELMOR_FAST_LAMBDA
 #endif
 
 // sin(2 pi t) for t in 0..1 (a phase in turns). The phase is folded onto a

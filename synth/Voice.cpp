@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace synth
 {
@@ -40,12 +41,39 @@ constexpr int off = -1;
     if (job.wave2 != off)                                                                                    \
         osc::renderBank(job.wave2, job.bank2, job.unison, job.pulseWidth, left, right, len);
 
-void renderOscillatorsGeneric(const OscillatorJob& job, float* left, float* right, int len) noexcept
+void renderOscillatorsGeneric(const OscillatorJob& job, float* left, float* right,
+                              int len) noexcept {VELMOR_OSC_BODY}
+
+// The voice filter over one chunk: one channel for both (linked) or two.
+// Packing the filter states into vectors would put shuffles into the
+// recursion, so the per-sample chain stays scalar.
+#if defined(__GNUC__) && !defined(__clang__)
+#define VELMOR_SCALAR_CHAIN __attribute__((optimize("no-tree-slp-vectorize")))
+#else
+#define VELMOR_SCALAR_CHAIN
+#endif
+
+VELMOR_SCALAR_CHAIN
+    void filterChunkGeneric(VoiceFilter& f, bool linked, float* left, float* right, int n, int type) noexcept
 {
-    VELMOR_OSC_BODY
+    if (linked)
+        f.processLinked(left, right, n, type);
+    else
+        f.processStereo(left, right, n, type);
 }
 
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+// The filter's recursion is a chain of dependent multiply-adds: fused, each
+// link takes one instruction's latency instead of two.
+__attribute__((target("avx2,fma"))) VELMOR_SCALAR_CHAIN void
+filterChunkFma(VoiceFilter& f, bool linked, float* left, float* right, int n, int type) noexcept
+{
+    if (linked)
+        f.processLinked(left, right, n, type);
+    else
+        f.processStereo(left, right, n, type);
+}
+
 // The same kernel with 256-bit registers and fused multiply-add.
 __attribute__((target("avx2,fma"))) void renderOscillatorsAvx2(const OscillatorJob& job, float* left,
                                                                float* right, int len) noexcept
@@ -61,6 +89,14 @@ const bool useAvx2 = []
     return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
 }();
 
+void filterChunk(VoiceFilter& f, bool linked, float* left, float* right, int n, int type) noexcept
+{
+    if (useAvx2)
+        filterChunkFma(f, linked, left, right, n, type);
+    else
+        filterChunkGeneric(f, linked, left, right, n, type);
+}
+
 void renderOscillators(const OscillatorJob& job, float* left, float* right, int len) noexcept
 {
     if (useAvx2)
@@ -69,6 +105,11 @@ void renderOscillators(const OscillatorJob& job, float* left, float* right, int 
         renderOscillatorsGeneric(job, left, right, len);
 }
 #else
+void filterChunk(VoiceFilter& f, bool linked, float* left, float* right, int n, int type) noexcept
+{
+    filterChunkGeneric(f, linked, left, right, n, type);
+}
+
 void renderOscillators(const OscillatorJob& job, float* left, float* right, int len) noexcept
 {
     renderOscillatorsGeneric(job, left, right, len);
@@ -217,6 +258,7 @@ void Voice::prepareRender() noexcept
             ratio2[j] = used ? semitoneRatio((detune[j] + p.osc2Fine) * 0.01 + p.osc2Semi) : 0.0;
         }
         subRatio = semitoneRatio(p.osc1Semi - 12.0 + p.osc1Fine * 0.01);
+        tickPitch = std::numeric_limits<double>::quiet_NaN(); // the increments follow the new ratios
     }
     controlCountdown = 0;
     if (!(p.ampGain == ampGainDb))
@@ -253,8 +295,36 @@ void Voice::controlTick(int sampleIndex) noexcept
     const double keyPitch = p.octave * 12.0 + currentPitch;
     const double pitch = bend * p.bendRange + p.pitchEnvAmount * pitchEnvLevel + keyPitch +
                          static_cast<double>(lfo) * vibratoDepth * 0.01;
-    // 2^(a + b) = 2^a * 2^b: the per-unison offsets are fixed for the whole
-    // call, so each tick needs a single power of two for the note itself.
+    // A steady pitch (no glide, bend, vibrato or pitch envelope in motion)
+    // keeps the increments of the previous tick.
+    if (!(pitch == tickPitch && sr == tickRate))
+    {
+        tickPitch = pitch;
+        tickRate = sr;
+        updateIncrements(pitch, sr);
+    }
+
+    const double semitones = (keyPitch - 60.0) * p.keyTrack + filterEnvOutput * p.filterEnvAmount +
+                             lfo * p.lfoToCutoff + p.velToCutoff * velocity;
+    if (semitones == tickSemitones && p.cutoff == tickCutoff && p.resonance == tickResonance &&
+        sr == filterRate)
+        return; // the filter keeps its coefficients
+    tickSemitones = semitones;
+    tickCutoff = p.cutoff;
+    tickResonance = p.resonance;
+    filterRate = sr;
+    float f = static_cast<float>(p.cutoff * fast::exp2(semitones * (1.0 / 12.0)));
+    const float ceiling = static_cast<float>(0.45 * sr);
+    // Written so that a non-finite sum lands on the floor.
+    f = f >= 20.0f ? std::min(f, ceiling) : 20.0f;
+    currentCutoff = f;
+    voiceFilter.updateCoefficients(f, p.resonance, sr);
+}
+
+// 2^(a + b) = 2^a * 2^b: the per-unison offsets are fixed for the whole call,
+// so each tick needs a single power of two for the note itself.
+void Voice::updateIncrements(double pitch, double sr) noexcept
+{
     const double base = 440.0 * fast::exp2((pitch - 69.0) * (1.0 / 12.0)) / sr;
     // All eight lanes, so the loops vectorise; unused lanes have ratio 0.
     for (int j = 0; j < maxUnison; ++j)
@@ -269,15 +339,6 @@ void Voice::controlTick(int sampleIndex) noexcept
         invInc2[j] = i2 > 0.0f ? 1.0f / i2 : 0.0f;
     }
     subInc = clampIncrement(base * subRatio);
-
-    const double semitones = (keyPitch - 60.0) * p.keyTrack + filterEnvOutput * p.filterEnvAmount +
-                             lfo * p.lfoToCutoff + p.velToCutoff * velocity;
-    float f = static_cast<float>(p.cutoff * fast::exp2(semitones * (1.0 / 12.0)));
-    const float ceiling = static_cast<float>(0.45 * sr);
-    // Written so that a non-finite sum lands on the floor.
-    f = f >= 20.0f ? std::min(f, ceiling) : 20.0f;
-    currentCutoff = f;
-    voiceFilter.updateCoefficients(f, p.resonance, sr);
 }
 
 bool Voice::renderChunk(juce::AudioBuffer<float>& buffer, int start, int len) noexcept
@@ -359,10 +420,7 @@ bool Voice::renderChunk(juce::AudioBuffer<float>& buffer, int start, int len) no
 
     // Centred voices feed both channels the same signal; while the two
     // filter channels also hold the same state, one of them does for both.
-    if (centred && voiceFilter.channelsMatch())
-        voiceFilter.processLinked(outL, outR, produced, p.filterType);
-    else
-        voiceFilter.processStereo(outL, outR, produced, p.filterType);
+    filterChunk(voiceFilter, centred && voiceFilter.channelsMatch(), outL, outR, produced, p.filterType);
     voiceFilter.resetIfNotFinite();
     for (int s = 0; s < produced; ++s)
     {

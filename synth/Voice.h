@@ -6,6 +6,7 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <cstdint>
+#include <limits>
 
 class SynthEngine;
 
@@ -60,6 +61,7 @@ public:
 private:
     void loadEnvelopes() noexcept;
     void controlTick(int sampleIndex) noexcept;
+    void updateIncrements(double pitch, double sampleRate) noexcept;
     void prepareRender() noexcept;
     // Renders up to one control interval; returns false when the voice ended.
     bool renderChunk(juce::AudioBuffer<float>& buffer, int start, int len) noexcept;
@@ -125,6 +127,12 @@ private:
                    level2 == o.level2;
         }
     } layout;
+    // What the last control tick derived the increments and the filter from.
+    double tickPitch = std::numeric_limits<double>::quiet_NaN();
+    double tickRate = 0.0;
+    double tickSemitones = std::numeric_limits<double>::quiet_NaN();
+    float tickCutoff = 0.0f, tickResonance = 0.0f;
+    double filterRate = 0.0;
     float ampGainDb = 0.0f, ampGainLinear = 1.0f; // the last amp gain and its linear factor
 };
 } // namespace synth

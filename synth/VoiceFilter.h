@@ -82,13 +82,13 @@ public:
 
     // Both channels in place over a run of samples, with the state held in
     // locals for the whole run; the same arithmetic as process() per channel.
-    template <int Type> void processStereo(float* left, float* right, int n) noexcept
+    template <int Type> VELMOR_FAST_INLINE void processStereo(float* left, float* right, int n) noexcept
     {
         float l0 = stage1[0][0], l1 = stage1[0][1], r0 = stage1[1][0], r1 = stage1[1][1];
         float m0 = stage2[0][0], m1 = stage2[0][1], q0 = stage2[1][0], q1 = stage2[1][1];
         const float a1 = c.a1, a2 = c.a2, a3 = c.a3, k = c.k;
         const float c1 = b1, c2 = b2, c3 = b3;
-        const auto run = [&](float x, float& s0, float& s1, float& t0, float& t1) noexcept
+        const auto run = [&](float x, float& s0, float& s1, float& t0, float& t1) noexcept VELMOR_FAST_LAMBDA
         {
             const float d = x - s1;
             const float bp = a1 * s0 + a2 * d;
@@ -130,7 +130,7 @@ public:
 
     // Both channels from one: for identical inputs while both channels hold
     // the same state. Channel 0 runs, channel 1 takes its output and state.
-    template <int Type> void processLinked(float* left, float* right, int n) noexcept
+    template <int Type> VELMOR_FAST_INLINE void processLinked(float* left, float* right, int n) noexcept
     {
         float s0 = stage1[0][0], s1 = stage1[0][1], t0 = stage2[0][0], t1 = stage2[0][1];
         const float a1 = c.a1, a2 = c.a2, a3 = c.a3, k = c.k;
@@ -168,7 +168,7 @@ public:
         stage2[0][1] = stage2[1][1] = t1;
     }
 
-    void processLinked(float* left, float* right, int n, int type) noexcept
+    VELMOR_FAST_INLINE void processLinked(float* left, float* right, int n, int type) noexcept
     {
         switch (type)
         {
@@ -193,7 +193,7 @@ public:
                stage2[0][1] == stage2[1][1];
     }
 
-    void processStereo(float* left, float* right, int n, int type) noexcept
+    VELMOR_FAST_INLINE void processStereo(float* left, float* right, int n, int type) noexcept
     {
         switch (type)
         {
