@@ -36,7 +36,7 @@ void ReverbStage::process(juce::AudioBuffer<float>& buffer, float mix, float siz
         hpOutL = hpOutR = hpInL = hpInR = 0.0f;
     }
 
-    juce::Reverb::Parameters rp;
+    synth::RoomReverb::Parameters rp;
     rp.roomSize = clamp01(size) * 0.65f + 0.3f;
     rp.damping = 0.45f;
     rp.wetLevel = 1.0f;

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "RoomReverb.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 
-// The framework's reverb fed with a 200 Hz high-passed copy of the signal and
+// The framework's reverb algorithm fed with a 200 Hz high-passed copy of the signal and
 // added to it at 0.4 x mix.
 class ReverbStage
 {
@@ -14,7 +16,7 @@ public:
 
 private:
     double sampleRate = 48000.0;
-    juce::Reverb reverb;
+    synth::RoomReverb reverb;
     juce::AudioBuffer<float> scratch;
     float hpOutL = 0.0f, hpOutR = 0.0f;
     float hpInL = 0.0f, hpInR = 0.0f;

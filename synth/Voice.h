@@ -2,6 +2,7 @@
 
 #include "VoiceEnvelope.h"
 #include "VoiceFilter.h"
+#include "VoiceRandom.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -80,7 +81,7 @@ private:
     alignas(32) double phase1[maxUnison] = {};
     alignas(32) double phase2[maxUnison] = {};
     double subPhase = 0.0;
-    juce::Random random;
+    VoiceRandom random;
     VoiceEnvelope ampEnv;
     VoiceEnvelope filterEnv;
     float filterEnvOutput = 0.0f;

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <vector>
+
+namespace synth
+{
+// The framework's reverb algorithm (eight parallel damped combs into four
+// series all-passes per side, with the same tunings, gains, parameter
+// smoothing and denormal guard), computed in the same order so its output
+// matches juce::Reverb sample for sample. The delay lines wrap by comparison
+// instead of an integer remainder, which was most of the original's cost.
+class RoomReverb
+{
+public:
+    using Parameters = juce::Reverb::Parameters;
+
+    RoomReverb();
+
+    void setParameters(const Parameters& newParams) noexcept;
+    void setSampleRate(double sampleRate);
+    void reset() noexcept;
+    void processStereo(float* left, float* right, int numSamples) noexcept;
+
+private:
+    static constexpr int numCombs = 8, numAllPasses = 4;
+
+    struct Line
+    {
+        std::vector<float> buffer;
+        int size = 0, index = 0;
+        float last = 0.0f; // the comb's damping state
+
+        void setSize(int newSize);
+        void clear() noexcept;
+    };
+
+    Parameters parameters;
+    float gain = 0.015f;
+    Line comb[2][numCombs];
+    Line allPass[2][numAllPasses];
+    juce::SmoothedValue<float> damping, feedback, dryGain, wetGain1, wetGain2;
+};
+} // namespace synth
