@@ -66,17 +66,15 @@ VELMOR_OSC_INLINE F8 blep(F8 t, float d, float inv) noexcept
     return rising + falling;
 }
 
-template <int W> VELMOR_OSC_INLINE F8 value(F8 t, float d, float inv, float pw) noexcept
+// The wave without its band-limited steps.
+template <int W> VELMOR_OSC_INLINE F8 naive(F8 t, float pw) noexcept
 {
     if constexpr (W == saw)
-        return 2.0f * t - 1.0f - blep(t, d, inv);
+        return 2.0f * t - 1.0f;
     else if constexpr (W == square)
     {
         const F8 one = F8{} + 1.0f;
-        const F8 level = t < pw ? one : -one;
-        F8 shifted = t + (1.0f - pw);
-        shifted = shifted >= 1.0f ? shifted - 1.0f : shifted;
-        return level + blep(t, d, inv) - blep(shifted, d, inv) - (2.0f * pw - 1.0f);
+        return (t < pw ? one : -one) - (2.0f * pw - 1.0f);
     }
     else if constexpr (W == triangle)
     {
@@ -86,6 +84,42 @@ template <int W> VELMOR_OSC_INLINE F8 value(F8 t, float d, float inv, float pw) 
     }
     else
         return fast::sineTurn(t);
+}
+
+// The band-limited steps that smooth the saw's and the square's jumps.
+template <int W> VELMOR_OSC_INLINE F8 steps(F8 t, float d, float inv, float pw) noexcept
+{
+    if constexpr (W == saw)
+        return -blep(t, d, inv);
+    else
+    {
+        F8 shifted = t + (1.0f - pw);
+        shifted = shifted >= 1.0f ? shifted - 1.0f : shifted;
+        return blep(t, d, inv) - blep(shifted, d, inv);
+    }
+}
+
+// True when some sample of the chunk (phases p .. p + (len - 1) d) lies within
+// one increment of the jump at phase 0, judged with room for the float
+// rounding of the phases.
+VELMOR_OSC_INLINE bool nearJump(double p, double d, int len) noexcept
+{
+    constexpr double margin = 1.0e-5;
+    return p < d + margin || p + len * d > 1.0 - margin;
+}
+
+template <int W> VELMOR_OSC_INLINE bool hasSteps(double p, double d, float pw, int len) noexcept
+{
+    if constexpr (W == saw)
+        return nearJump(p, d, len);
+    else if constexpr (W == square)
+    {
+        double shifted = p + (1.0 - pw);
+        shifted -= shifted >= 1.0 ? 1.0 : 0.0;
+        return nearJump(p, d, len) || nearJump(shifted, d, len);
+    }
+    else
+        return false;
 }
 
 // Phase `phase` of each unison voice advances by `inc` per sample; `invInc`
@@ -100,6 +134,9 @@ struct Bank
     const float* gainR;
 };
 
+// Two passes keep the sums in registers: every voice's plain wave first,
+// then the step corrections of those voices that come near a jump in this
+// chunk (at ordinary pitches a small fraction).
 template <int W>
 VELMOR_OSC_INLINE void renderBank(const Bank& b, int unison, float pw, float* left, float* right,
                                   int len) noexcept
@@ -110,18 +147,36 @@ VELMOR_OSC_INLINE void renderBank(const Bank& b, int unison, float pw, float* le
     const bool tail = len > 8;
     for (int j = 0; j < unison; ++j)
     {
-        const double p = b.phase[j], d = b.inc[j];
-        const float pf = static_cast<float>(p), df = static_cast<float>(d), inv = b.invInc[j];
+        const float pf = static_cast<float>(b.phase[j]), df = static_cast<float>(b.inc[j]);
         const float gl = b.gainL[j], gr = b.gainR[j];
-        const F8 v0 = value<W>(wrap(pf + first * df), df, inv, pw);
+        const F8 v0 = naive<W>(wrap(pf + first * df), pw);
         l0 += v0 * gl;
         r0 += v0 * gr;
         if (tail)
         {
-            const F8 v1 = value<W>(wrap(pf + second * df), df, inv, pw);
+            const F8 v1 = naive<W>(wrap(pf + second * df), pw);
             l1 += v1 * gl;
             r1 += v1 * gr;
         }
+    }
+    for (int j = 0; j < unison; ++j)
+    {
+        const double p = b.phase[j], d = b.inc[j];
+        if constexpr (W == saw || W == square)
+            if (hasSteps<W>(p, d, pw, len))
+            {
+                const float pf = static_cast<float>(p), df = static_cast<float>(d), inv = b.invInc[j];
+                const float gl = b.gainL[j], gr = b.gainR[j];
+                const F8 v0 = steps<W>(wrap(pf + first * df), df, inv, pw);
+                l0 += v0 * gl;
+                r0 += v0 * gr;
+                if (tail)
+                {
+                    const F8 v1 = steps<W>(wrap(pf + second * df), df, inv, pw);
+                    l1 += v1 * gl;
+                    r1 += v1 * gr;
+                }
+            }
         const double q = p + len * d;
         b.phase[j] = q - static_cast<double>(static_cast<std::int64_t>(q));
     }
