@@ -26,6 +26,7 @@ void PingPongDelay::prepare(double newSampleRate)
     active = false;
     mixValue.reset(static_cast<int>(std::floor(0.03 * sampleRate)));
     mixValue.setCurrentAndTargetValue(0.0f);
+    sleep.setTail(length);
 }
 
 void PingPongDelay::process(juce::AudioBuffer<float>& buffer, float mix, double seconds,
@@ -45,6 +46,7 @@ void PingPongDelay::process(juce::AudioBuffer<float>& buffer, float mix, double 
         std::fill(left.begin(), left.end(), 0.0f);
         std::fill(right.begin(), right.end(), 0.0f);
         lpL = lpR = hpL = hpR = prevLpL = prevLpR = 0.0f;
+        sleep.wake();
     }
 
     double target = sampleRate * seconds;
@@ -57,6 +59,18 @@ void PingPongDelay::process(juce::AudioBuffer<float>& buffer, float mix, double 
     const float h = static_cast<float>(std::exp(-twoPi * 150.0 / sampleRate));
     const float s = static_cast<float>(1.0 - std::exp(-1.0 / (0.05 * sampleRate))); // 50 ms delay glide
     const float d = static_cast<float>(target);
+
+    // Asleep, the lines hold nothing audible; only the write position, the
+    // delay-time glide and the mix move on.
+    const bool quietInput = synth::inputPeak(buffer) < synth::silenceLevel;
+    if (sleep.asleep() && quietInput)
+    {
+        writePos = static_cast<int>((writePos + static_cast<long long>(n)) % length);
+        smoothedDelay = d + (smoothedDelay - d) * static_cast<float>(std::pow(1.0 - s, n));
+        mixValue.skip(n);
+        return;
+    }
+    float tailPeak = 0.0f;
 
     float* outL = buffer.getWritePointer(0);
     float* outR = channels > 1 ? buffer.getWritePointer(1) : nullptr;
@@ -89,6 +103,7 @@ void PingPongDelay::process(juce::AudioBuffer<float>& buffer, float mix, double 
 
         left[static_cast<size_t>(writePos)] = hpL;
         right[static_cast<size_t>(writePos)] = hpR;
+        tailPeak = std::max(tailPeak, std::abs(tapL) + std::abs(tapR) + std::abs(hpL) + std::abs(hpR));
 
         outL[i] += m * tapL;
         if (outR != nullptr)
@@ -96,4 +111,5 @@ void PingPongDelay::process(juce::AudioBuffer<float>& buffer, float mix, double 
         if (++writePos >= length)
             writePos = 0;
     }
+    sleep.update(!quietInput || !(tailPeak < synth::silenceLevel), n);
 }

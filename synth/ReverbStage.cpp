@@ -18,6 +18,7 @@ void ReverbStage::prepare(double newSampleRate, int maximumBlockSize)
     mixValue.reset(static_cast<int>(std::floor(0.03 * sampleRate)));
     mixValue.setCurrentAndTargetValue(0.0f);
     active = false;
+    sleep.setTail(static_cast<int>(0.5 * sampleRate));
 }
 
 void ReverbStage::process(juce::AudioBuffer<float>& buffer, float mix, float size) noexcept
@@ -34,6 +35,7 @@ void ReverbStage::process(juce::AudioBuffer<float>& buffer, float mix, float siz
     {
         reverb.reset();
         hpOutL = hpOutR = hpInL = hpInR = 0.0f;
+        sleep.wake();
     }
 
     synth::RoomReverb::Parameters rp;
@@ -44,6 +46,14 @@ void ReverbStage::process(juce::AudioBuffer<float>& buffer, float mix, float siz
     rp.width = 1.0f;
     rp.freezeMode = 0.0f;
     reverb.setParameters(rp);
+
+    const bool quietInput = synth::inputPeak(buffer) < synth::silenceLevel;
+    if (sleep.asleep() && quietInput)
+    {
+        reverb.skip(n);
+        mixValue.skip(n);
+        return;
+    }
 
     // Grows only for a block longer than announced.
     if (scratch.getNumSamples() < n)
@@ -64,6 +74,12 @@ void ReverbStage::process(juce::AudioBuffer<float>& buffer, float mix, float siz
         wr[i] = hpOutR;
     }
     reverb.processStereo(wl, wr, n);
+
+    // The reverb's contribution to the output, at the larger of the mix values
+    // this block passes through.
+    const float reach = 0.4f * std::max(mixValue.getCurrentValue(), mixValue.getTargetValue());
+    const float wetPeak = std::max(synth::peakOf(wl, n), synth::peakOf(wr, n)) * reach;
+    sleep.update(!quietInput || !(wetPeak < synth::silenceLevel), n);
 
     float* outL = buffer.getWritePointer(0);
     if (channels > 1)

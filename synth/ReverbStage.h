@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EffectSleep.h"
 #include "RoomReverb.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -13,6 +14,8 @@ public:
     void process(juce::AudioBuffer<float>& buffer, float mix, float size) noexcept;
 
     bool isActive() const noexcept { return active; }
+    bool isSleeping() const noexcept { return active && sleep.asleep(); }
+    void allowSleep(bool allowed) noexcept { sleep.allowSleep(allowed); }
 
 private:
     double sampleRate = 48000.0;
@@ -22,4 +25,7 @@ private:
     float hpInL = 0.0f, hpInR = 0.0f;
     bool active = false;
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> mixValue;
+    // The tail: the reverb's contribution must stay silent for half a second,
+    // many passes through its longest line.
+    synth::SleepWatch sleep;
 };

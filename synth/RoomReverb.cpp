@@ -1,6 +1,7 @@
 #include "RoomReverb.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace synth
 {
@@ -85,6 +86,33 @@ void RoomReverb::reset() noexcept
     for (auto& side : allPass)
         for (auto& line : side)
             line.clear();
+}
+
+void RoomReverb::skip(int numSamples) noexcept
+{
+    damping.skip(numSamples);
+    feedback.skip(numSamples);
+    dryGain.skip(numSamples);
+    wetGain1.skip(numSamples);
+    wetGain2.skip(numSamples);
+}
+
+float RoomReverb::statePeak() const noexcept
+{
+    float peak = 0.0f;
+    const auto scan = [&peak](const Line& line) noexcept
+    {
+        for (const float v : line.buffer)
+            peak = std::max(peak, std::abs(v));
+        peak = std::max(peak, std::abs(line.last));
+    };
+    for (const auto& side : comb)
+        for (const auto& line : side)
+            scan(line);
+    for (const auto& side : allPass)
+        for (const auto& line : side)
+            scan(line);
+    return peak;
 }
 
 void RoomReverb::processStereo(float* left, float* right, int numSamples) noexcept

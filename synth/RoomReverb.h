@@ -22,6 +22,10 @@ public:
     void setSampleRate(double sampleRate);
     void reset() noexcept;
     void processStereo(float* left, float* right, int numSamples) noexcept;
+    // Advances the parameter glides as numSamples of processing would.
+    void skip(int numSamples) noexcept;
+    // Largest magnitude held anywhere in the delay lines and damping states.
+    float statePeak() const noexcept;
 
 private:
     static constexpr int numCombs = 8, numAllPasses = 4;

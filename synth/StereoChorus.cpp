@@ -29,6 +29,7 @@ void StereoChorus::prepare(double newSampleRate)
     phase = 0.0;
     mixValue.reset(static_cast<int>(std::floor(0.03 * sampleRate)));
     mixValue.setCurrentAndTargetValue(0.0f);
+    sleep.setTail(static_cast<int>(length));
 }
 
 void StereoChorus::process(juce::AudioBuffer<float>& buffer, float mix, float rateHz, float depth) noexcept
@@ -42,7 +43,27 @@ void StereoChorus::process(juce::AudioBuffer<float>& buffer, float mix, float ra
     float* r = channels > 1 ? buffer.getWritePointer(1) : nullptr;
 
     mixValue.setTargetValue(clamp01(mix));
-    if (!mixValue.isSmoothing() && mixValue.getTargetValue() <= 0.0001f)
+    const double rate = rateHz >= 0.01f ? std::min(rateHz, 10.0f) : 0.01f;
+    const double inc = rate / sampleRate;
+
+    // Silent input for a whole line length leaves nothing to hear: only the
+    // write position, the sweep and the mix move on.
+    const bool dryOnly = !mixValue.isSmoothing() && mixValue.getTargetValue() <= 0.0001f;
+    const bool quietInput = synth::inputPeak(buffer) < synth::silenceLevel;
+    if (sleep.asleep() && quietInput)
+    {
+        writePos = static_cast<int>((writePos + static_cast<long long>(n)) % length);
+        if (!dryOnly) // the sweep only runs while the chorus is heard
+        {
+            phase += n * inc;
+            phase -= std::floor(phase);
+            mixValue.skip(n);
+        }
+        return;
+    }
+    sleep.update(!quietInput, n);
+
+    if (dryOnly)
     {
         // Keep feeding the lines so that a later fade-in starts from real signal.
         for (int i = 0; i < n; ++i)
@@ -55,8 +76,6 @@ void StereoChorus::process(juce::AudioBuffer<float>& buffer, float mix, float ra
         return;
     }
 
-    const double rate = rateHz >= 0.01f ? std::min(rateHz, 10.0f) : 0.01f;
-    const double inc = rate / sampleRate;
     const double depthMs = clamp01(depth) * 4.0;
     constexpr double twoPi = 6.283185307179586;
     const double msToSamples = 0.001 * sampleRate;
