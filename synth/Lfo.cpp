@@ -1,5 +1,7 @@
 #include "Lfo.h"
 
+#include "FastMath.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -21,42 +23,60 @@ void Lfo::render(int numSamples, int wave, float rateHz) noexcept
 
     const float rate = rateHz >= 0.01f ? std::min(rateHz, 50.0f) : 0.01f;
     const double inc = rate / sampleRate;
-    constexpr double twoPi = 6.283185307179586;
-    // The sine is advanced by rotation from the exact phase at the block start;
-    // over one block the drift stays far below float resolution.
-    double sn = std::sin(twoPi * phase), cs = std::cos(twoPi * phase);
-    const double rotSin = std::sin(twoPi * inc), rotCos = std::cos(twoPi * inc);
-    for (int i = 0; i < blockLength; ++i)
+    float* out = buffer.data();
+    // The phase advances by repeated addition, exactly as a per-sample loop
+    // would (a square's flip must land on the same sample every time); the
+    // wave values then follow in plain loops that the compiler vectorises.
+    constexpr int chunk = 256;
+    double phases[chunk];
+    for (int start = 0; start < blockLength; start += chunk)
     {
-        float v;
+        const int len = std::min(chunk, blockLength - start);
+        int wraps[chunk];
+        int numWraps = 0;
+        for (int k = 0; k < len; ++k)
+        {
+            phases[k] = phase;
+            phase += inc;
+            if (phase >= 1.0)
+            {
+                phase -= 1.0;
+                wraps[numWraps++] = k;
+            }
+        }
+        float* o = out + start;
         switch (wave)
         {
         case triangle:
-            v = static_cast<float>(1.0 - 4.0 * std::abs(phase - 0.5));
+            for (int k = 0; k < len; ++k)
+                o[k] = static_cast<float>(1.0 - 4.0 * std::abs(phases[k] - 0.5));
             break;
         case saw:
-            v = static_cast<float>(2.0 * phase - 1.0);
+            for (int k = 0; k < len; ++k)
+                o[k] = static_cast<float>(2.0 * phases[k] - 1.0);
             break;
         case square:
-            v = phase < 0.5 ? 1.0f : -1.0f;
+            for (int k = 0; k < len; ++k)
+                o[k] = phases[k] < 0.5 ? 1.0f : -1.0f;
             break;
         case sampleAndHold:
-            v = held;
-            break;
+            break; // filled below, as the held value changes
         default:
-            v = static_cast<float>(sn);
+            for (int k = 0; k < len; ++k)
+                o[k] = fast::sineTurn(static_cast<float>(phases[k]));
             break;
         }
-        const double nextSin = sn * rotCos + cs * rotSin;
-        cs = cs * rotCos - sn * rotSin;
-        sn = nextSin;
-        buffer[static_cast<size_t>(i)] = v;
-        phase += inc;
-        if (phase >= 1.0)
+        // A new S&H value at every wrap, whatever the wave, so the sequence
+        // never depends on it; it holds from the sample after the wrap.
+        int from = 0;
+        for (int w = 0; w <= numWraps; ++w)
         {
-            phase -= 1.0;
-            // Drawn at every wrap, whatever the wave, so the sequence never depends on it.
-            held = 2.0f * std::min(0.9999999f, random.nextFloat()) - 1.0f;
+            const int to = w < numWraps ? wraps[w] + 1 : len;
+            if (wave == sampleAndHold)
+                std::fill(o + from, o + to, held);
+            if (w < numWraps)
+                held = 2.0f * std::min(0.9999999f, random.nextFloat()) - 1.0f;
+            from = to;
         }
     }
 }

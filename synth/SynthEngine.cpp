@@ -1,5 +1,6 @@
 #include "SynthEngine.h"
 
+#include "EffectSleep.h"
 #include "SoftClip.h"
 #include "Voice.h"
 
@@ -89,11 +90,25 @@ void SynthEngine::render(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& mid
 
     outputGain.setTargetValue(gainFor(params.volume));
     float* const* out = buffer.getArrayOfWritePointers();
-    for (int i = 0; i < n; ++i)
+    if (outputGain.isSmoothing())
+        for (int i = 0; i < n; ++i)
+        {
+            const float g = outputGain.getNextValue();
+            for (int c = 0; c < channels; ++c)
+                out[c][i] = synth::softClip(out[c][i] * g);
+        }
+    else
     {
-        const float g = outputGain.getNextValue();
+        // A steady gain: one vector multiply, and the clipper only where a
+        // sample goes beyond its linear range.
+        const float g = outputGain.getTargetValue();
         for (int c = 0; c < channels; ++c)
-            out[c][i] = synth::softClip(out[c][i] * g);
+        {
+            juce::FloatVectorOperations::multiply(out[c], g, n);
+            if (!(synth::peakOf(out[c], n) <= synth::softClipKnee))
+                for (int i = 0; i < n; ++i)
+                    out[c][i] = synth::softClip(out[c][i]);
+        }
     }
     publishDisplay();
 }
