@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace synth
 {
@@ -62,9 +63,20 @@ void Lfo::render(int numSamples, int wave, float rateHz) noexcept
         case sampleAndHold:
             break; // filled below, as the held value changes
         default:
-            for (int k = 0; k < len; ++k)
+        {
+            using F4 = float __attribute__((vector_size(16)));
+            int k = 0;
+            for (; k + 4 <= len; k += 4)
+            {
+                const F4 t{static_cast<float>(phases[k]), static_cast<float>(phases[k + 1]),
+                           static_cast<float>(phases[k + 2]), static_cast<float>(phases[k + 3])};
+                const F4 v = fast::sineTurn(t);
+                std::memcpy(o + k, &v, sizeof v);
+            }
+            for (; k < len; ++k)
                 o[k] = fast::sineTurn(static_cast<float>(phases[k]));
             break;
+        }
         }
         // A new S&H value at every wrap, whatever the wave, so the sequence
         // never depends on it; it holds from the sample after the wrap.
