@@ -134,9 +134,9 @@ struct Bank
     const float* gainR;
 };
 
-// Two passes keep the sums in registers: every voice's plain wave first,
-// then the step corrections of those voices that come near a jump in this
-// chunk (at ordinary pitches a small fraction).
+// Two passes keep the sums in registers. Most voices neither wrap nor come
+// near a jump within a chunk: their plain wave needs no wrapping of the
+// phase and no steps. The few others follow with the full computation.
 template <int W>
 VELMOR_OSC_INLINE void renderBank(const Bank& b, int unison, float pw, float* left, float* right,
                                   int len) noexcept
@@ -144,40 +144,51 @@ VELMOR_OSC_INLINE void renderBank(const Bank& b, int unison, float pw, float* le
     const F8 first{0, 1, 2, 3, 4, 5, 6, 7};
     const F8 second = first + 8.0f;
     F8 l0 = load(left), l1 = load(left + 8), r0 = load(right), r1 = load(right + 8);
-    const bool tail = len > 8;
-    for (int j = 0; j < unison; ++j)
-    {
-        const float pf = static_cast<float>(b.phase[j]), df = static_cast<float>(b.inc[j]);
-        const float gl = b.gainL[j], gr = b.gainR[j];
-        const F8 v0 = naive<W>(wrap(pf + first * df), pw);
-        l0 += v0 * gl;
-        r0 += v0 * gr;
-        if (tail)
-        {
-            const F8 v1 = naive<W>(wrap(pf + second * df), pw);
-            l1 += v1 * gl;
-            r1 += v1 * gr;
-        }
-    }
+    // Sorted first, in a scalar loop of its own, so the vector loop below
+    // keeps every sum in a register.
+    unsigned full = 0;
     for (int j = 0; j < unison; ++j)
     {
         const double p = b.phase[j], d = b.inc[j];
+        if (hasSteps<W>(p, d, pw, len) || p + len * d >= 1.0)
+            full |= 1u << j;
+    }
+    for (int j = 0; j < unison; ++j)
+    {
+        if ((full >> j) & 1u)
+            continue;
+        const float pf = static_cast<float>(b.phase[j]), df = static_cast<float>(b.inc[j]);
+        const float gl = b.gainL[j], gr = b.gainR[j];
+        const F8 v0 = naive<W>(pf + first * df, pw);
+        const F8 v1 = naive<W>(pf + second * df, pw);
+        l0 += v0 * gl;
+        r0 += v0 * gr;
+        l1 += v1 * gl;
+        r1 += v1 * gr;
+    }
+    for (int j = 0; full != 0; ++j, full >>= 1)
+    {
+        if ((full & 1u) == 0)
+            continue;
+        const double p = b.phase[j], d = b.inc[j];
+        const float pf = static_cast<float>(p), df = static_cast<float>(d), inv = b.invInc[j];
+        const float gl = b.gainL[j], gr = b.gainR[j];
+        const F8 t0 = wrap(pf + first * df);
+        F8 v0 = naive<W>(t0, pw);
         if constexpr (W == saw || W == square)
-            if (hasSteps<W>(p, d, pw, len))
-            {
-                const float pf = static_cast<float>(p), df = static_cast<float>(d), inv = b.invInc[j];
-                const float gl = b.gainL[j], gr = b.gainR[j];
-                const F8 v0 = steps<W>(wrap(pf + first * df), df, inv, pw);
-                l0 += v0 * gl;
-                r0 += v0 * gr;
-                if (tail)
-                {
-                    const F8 v1 = steps<W>(wrap(pf + second * df), df, inv, pw);
-                    l1 += v1 * gl;
-                    r1 += v1 * gr;
-                }
-            }
-        const double q = p + len * d;
+            v0 += steps<W>(t0, df, inv, pw);
+        const F8 t1 = wrap(pf + second * df);
+        F8 v1 = naive<W>(t1, pw);
+        if constexpr (W == saw || W == square)
+            v1 += steps<W>(t1, df, inv, pw);
+        l0 += v0 * gl;
+        r0 += v0 * gr;
+        l1 += v1 * gl;
+        r1 += v1 * gr;
+    }
+    for (int j = 0; j < unison; ++j)
+    {
+        const double q = b.phase[j] + len * b.inc[j];
         b.phase[j] = q - static_cast<double>(static_cast<std::int64_t>(q));
     }
     store(left, l0);
