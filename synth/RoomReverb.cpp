@@ -1,7 +1,12 @@
 #include "RoomReverb.h"
 
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wpsabi" // the vectors stay inside this file's inlined helpers
+#endif
+
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace synth
 {
@@ -97,94 +102,135 @@ void RoomReverb::skip(int numSamples) noexcept
     wetGain2.skip(numSamples);
 }
 
-float RoomReverb::statePeak() const noexcept
+namespace
 {
-    float peak = 0.0f;
-    const auto scan = [&peak](const Line& line) noexcept
-    {
-        for (const float v : line.buffer)
-            peak = std::max(peak, std::abs(v));
-        peak = std::max(peak, std::abs(line.last));
-    };
-    for (const auto& side : comb)
-        for (const auto& line : side)
-            scan(line);
-    for (const auto& side : allPass)
-        for (const auto& line : side)
-            scan(line);
-    return peak;
+using F8 = float __attribute__((vector_size(32)));
+
+inline F8 undenormalise(F8 x) noexcept
+{
+    x += 0.1f;
+    x -= 0.1f;
+    return x;
 }
 
+// n samples of a ring buffer from position `at` into out, or back.
+void readRing(const std::vector<float>& ring, int at, float* out, int n) noexcept
+{
+    const int size = static_cast<int>(ring.size());
+    const int first = std::min(n, size - at);
+    std::copy_n(ring.data() + at, first, out);
+    std::copy_n(ring.data(), n - first, out + first);
+}
+
+void writeRing(std::vector<float>& ring, int at, const float* in, int n) noexcept
+{
+    const int size = static_cast<int>(ring.size());
+    const int first = std::min(n, size - at);
+    std::copy_n(in, first, ring.data() + at);
+    std::copy_n(in + first, n - first, ring.data());
+}
+
+int advance(int index, int n, int size) noexcept
+{
+    index += n;
+    return index >= size ? index % size : index;
+}
+} // namespace
+
+// Works in runs no longer than the shortest line: within a run every line
+// reads only values written before it, so each line's samples can be fetched
+// and stored as a block. The eight combs of a side then run side by side in
+// one vector, and each all-pass is a plain loop over the run; per sample and
+// line the arithmetic is the framework's, in its order.
 void RoomReverb::processStereo(float* left, float* right, int numSamples) noexcept
 {
-    // Raw pointers and indices in locals: the compiler can then keep the
-    // per-line state out of the vectors' bookkeeping.
-    float* combData[2][numCombs];
-    int combIndex[2][numCombs], combSize[2][numCombs];
-    float combLast[2][numCombs];
-    float* passData[2][numAllPasses];
-    int passIndex[2][numAllPasses], passSize[2][numAllPasses];
-    for (int c = 0; c < 2; ++c)
-    {
-        for (int j = 0; j < numCombs; ++j)
-        {
-            combData[c][j] = comb[c][j].buffer.data();
-            combIndex[c][j] = comb[c][j].index;
-            combSize[c][j] = comb[c][j].size;
-            combLast[c][j] = comb[c][j].last;
-        }
-        for (int j = 0; j < numAllPasses; ++j)
-        {
-            passData[c][j] = allPass[c][j].buffer.data();
-            passIndex[c][j] = allPass[c][j].index;
-            passSize[c][j] = allPass[c][j].size;
-        }
-    }
+    constexpr int maxRun = 64;
+    int shortest = maxRun;
+    for (const auto& side : comb)
+        for (const auto& line : side)
+            shortest = std::min(shortest, line.size);
+    for (const auto& side : allPass)
+        for (const auto& line : side)
+            shortest = std::min(shortest, line.size);
 
-    for (int i = 0; i < numSamples; ++i)
+    for (int start = 0; start < numSamples;)
     {
-        const float input = (left[i] + right[i]) * gain;
-        float out[2] = {0.0f, 0.0f};
-        const float damp = damping.getNextValue();
-        const float fb = feedback.getNextValue();
-        for (int j = 0; j < numCombs; ++j) // the combs in parallel
-            for (int c = 0; c < 2; ++c)
-            {
-                float* b = combData[c][j];
-                int& idx = combIndex[c][j];
-                const float output = b[idx];
-                const float last = undenormalise(output * (1.0f - damp) + combLast[c][j] * damp);
-                combLast[c][j] = last;
-                b[idx] = undenormalise(input + last * fb);
-                idx = idx + 1 < combSize[c][j] ? idx + 1 : 0;
-                out[c] += output;
-            }
-        for (int j = 0; j < numAllPasses; ++j) // the all-passes in series
-            for (int c = 0; c < 2; ++c)
-            {
-                float* b = passData[c][j];
-                int& idx = passIndex[c][j];
-                const float buffered = b[idx];
-                b[idx] = undenormalise(out[c] + buffered * 0.5f);
-                idx = idx + 1 < passSize[c][j] ? idx + 1 : 0;
-                out[c] = buffered - out[c];
-            }
-        const float dry = dryGain.getNextValue();
-        const float wet1 = wetGain1.getNextValue();
-        const float wet2 = wetGain2.getNextValue();
-        left[i] = out[0] * wet1 + out[1] * wet2 + left[i] * dry;
-        right[i] = out[1] * wet1 + out[0] * wet2 + right[i] * dry;
-    }
-
-    for (int c = 0; c < 2; ++c)
-    {
-        for (int j = 0; j < numCombs; ++j)
+        const int m = std::min(shortest, numSamples - start);
+        float input[maxRun], damp[maxRun], fb[maxRun];
+        for (int k = 0; k < m; ++k)
         {
-            comb[c][j].index = combIndex[c][j];
-            comb[c][j].last = combLast[c][j];
+            input[k] = (left[start + k] + right[start + k]) * gain;
+            damp[k] = damping.getNextValue();
+            fb[k] = feedback.getNextValue();
         }
-        for (int j = 0; j < numAllPasses; ++j)
-            allPass[c][j].index = passIndex[c][j];
+
+        float sums[2][maxRun];
+        for (int c = 0; c < 2; ++c)
+        {
+            alignas(32) float outs[numCombs][maxRun];  // line by line
+            alignas(32) float steps[maxRun][numCombs]; // sample by sample
+            for (int j = 0; j < numCombs; ++j)
+                readRing(comb[c][j].buffer, comb[c][j].index, outs[j], m);
+            for (int k = 0; k < m; ++k)
+                for (int j = 0; j < numCombs; ++j)
+                    steps[k][j] = outs[j][k];
+
+            F8 last;
+            for (int j = 0; j < numCombs; ++j)
+                last[j] = comb[c][j].last;
+            for (int k = 0; k < m; ++k)
+            {
+                F8 output;
+                std::memcpy(&output, steps[k], sizeof output);
+                last = undenormalise(output * (1.0f - damp[k]) + last * damp[k]);
+                const F8 written = undenormalise(input[k] + last * fb[k]);
+                std::memcpy(steps[k], &written, sizeof written);
+            }
+            for (int j = 0; j < numCombs; ++j)
+                comb[c][j].last = last[j];
+
+            // The sum over the combs in the framework's order, from 0 upwards.
+            for (int k = 0; k < m; ++k)
+                sums[c][k] = 0.0f;
+            for (int j = 0; j < numCombs; ++j)
+                for (int k = 0; k < m; ++k)
+                    sums[c][k] += outs[j][k];
+
+            for (int j = 0; j < numCombs; ++j)
+            {
+                for (int k = 0; k < m; ++k)
+                    outs[j][k] = steps[k][j];
+                writeRing(comb[c][j].buffer, comb[c][j].index, outs[j], m);
+                comb[c][j].index = advance(comb[c][j].index, m, comb[c][j].size);
+            }
+
+            for (int j = 0; j < numAllPasses; ++j)
+            {
+                Line& line = allPass[c][j];
+                float buffered[maxRun];
+                readRing(line.buffer, line.index, buffered, m);
+                float* x = sums[c];
+                float written[maxRun];
+                for (int k = 0; k < m; ++k)
+                {
+                    written[k] = undenormalise(x[k] + buffered[k] * 0.5f);
+                    x[k] = buffered[k] - x[k];
+                }
+                writeRing(line.buffer, line.index, written, m);
+                line.index = advance(line.index, m, line.size);
+            }
+        }
+
+        for (int k = 0; k < m; ++k)
+        {
+            const float dry = dryGain.getNextValue();
+            const float wet1 = wetGain1.getNextValue();
+            const float wet2 = wetGain2.getNextValue();
+            const int i = start + k;
+            left[i] = sums[0][k] * wet1 + sums[1][k] * wet2 + left[i] * dry;
+            right[i] = sums[1][k] * wet1 + sums[0][k] * wet2 + right[i] * dry;
+        }
+        start += m;
     }
 }
 } // namespace synth

@@ -10,7 +10,7 @@ namespace synth
 // series all-passes per side, with the same tunings, gains, parameter
 // smoothing and denormal guard), computed in the same order so its output
 // matches juce::Reverb sample for sample. The delay lines wrap by comparison
-// instead of an integer remainder, which was most of the original's cost.
+// instead of an integer remainder.
 class RoomReverb
 {
 public:
@@ -24,8 +24,6 @@ public:
     void processStereo(float* left, float* right, int numSamples) noexcept;
     // Advances the parameter glides as numSamples of processing would.
     void skip(int numSamples) noexcept;
-    // Largest magnitude held anywhere in the delay lines and damping states.
-    float statePeak() const noexcept;
 
 private:
     static constexpr int numCombs = 8, numAllPasses = 4;
