@@ -167,27 +167,9 @@ void RoomReverb::processStereo(float* left, float* right, int numSamples) noexce
         float sums[2][maxRun];
         for (int c = 0; c < 2; ++c)
         {
-            alignas(32) float outs[numCombs][maxRun];  // line by line
-            alignas(32) float steps[maxRun][numCombs]; // sample by sample
+            alignas(32) float outs[numCombs][maxRun]; // each comb's output, then what it stores
             for (int j = 0; j < numCombs; ++j)
                 readRing(comb[c][j].buffer, comb[c][j].index, outs[j], m);
-            for (int k = 0; k < m; ++k)
-                for (int j = 0; j < numCombs; ++j)
-                    steps[k][j] = outs[j][k];
-
-            F8 last;
-            for (int j = 0; j < numCombs; ++j)
-                last[j] = comb[c][j].last;
-            for (int k = 0; k < m; ++k)
-            {
-                F8 output;
-                std::memcpy(&output, steps[k], sizeof output);
-                last = undenormalise(output * (1.0f - damp[k]) + last * damp[k]);
-                const F8 written = undenormalise(input[k] + last * fb[k]);
-                std::memcpy(steps[k], &written, sizeof written);
-            }
-            for (int j = 0; j < numCombs; ++j)
-                comb[c][j].last = last[j];
 
             // The sum over the combs in the framework's order, from 0 upwards.
             for (int k = 0; k < m; ++k)
@@ -196,10 +178,21 @@ void RoomReverb::processStereo(float* left, float* right, int numSamples) noexce
                 for (int k = 0; k < m; ++k)
                     sums[c][k] += outs[j][k];
 
+            F8 last;
+            for (int j = 0; j < numCombs; ++j)
+                last[j] = comb[c][j].last;
+            for (int k = 0; k < m; ++k)
+            {
+                const F8 output{outs[0][k], outs[1][k], outs[2][k], outs[3][k],
+                                outs[4][k], outs[5][k], outs[6][k], outs[7][k]};
+                last = undenormalise(output * (1.0f - damp[k]) + last * damp[k]);
+                const F8 written = undenormalise(input[k] + last * fb[k]);
+                for (int j = 0; j < numCombs; ++j)
+                    outs[j][k] = written[j];
+            }
             for (int j = 0; j < numCombs; ++j)
             {
-                for (int k = 0; k < m; ++k)
-                    outs[j][k] = steps[k][j];
+                comb[c][j].last = last[j];
                 writeRing(comb[c][j].buffer, comb[c][j].index, outs[j], m);
                 comb[c][j].index = advance(comb[c][j].index, m, comb[c][j].size);
             }
