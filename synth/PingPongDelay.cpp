@@ -27,6 +27,9 @@ void PingPongDelay::prepare(double newSampleRate)
     mixValue.reset(static_cast<int>(std::floor(0.03 * sampleRate)));
     mixValue.setCurrentAndTargetValue(0.0f);
     sleep.setTail(length);
+    lowPassCoefficient = static_cast<float>(1.0 - std::exp(-twoPi * 6000.0 / sampleRate));
+    highPassCoefficient = static_cast<float>(std::exp(-twoPi * 150.0 / sampleRate));
+    glideCoefficient = static_cast<float>(1.0 - std::exp(-1.0 / (0.05 * sampleRate))); // 50 ms delay glide
 }
 
 void PingPongDelay::process(juce::AudioBuffer<float>& buffer, float mix, double seconds,
@@ -55,9 +58,7 @@ void PingPongDelay::process(juce::AudioBuffer<float>& buffer, float mix, double 
         smoothedDelay = static_cast<float>(target);
 
     const float fb = feedback >= 0.0f ? std::min(feedback, 0.95f) : 0.0f;
-    const float a = static_cast<float>(1.0 - std::exp(-twoPi * 6000.0 / sampleRate));
-    const float h = static_cast<float>(std::exp(-twoPi * 150.0 / sampleRate));
-    const float s = static_cast<float>(1.0 - std::exp(-1.0 / (0.05 * sampleRate))); // 50 ms delay glide
+    const float a = lowPassCoefficient, h = highPassCoefficient, s = glideCoefficient;
     const float d = static_cast<float>(target);
 
     // Asleep, the lines hold nothing audible; only the write position, the

@@ -31,6 +31,8 @@ private:
     float hpL = 0.0f, hpR = 0.0f;
     float prevLpL = 0.0f, prevLpR = 0.0f;
     bool active = false;
+    // Derived from the sample rate in prepare.
+    float lowPassCoefficient = 0.0f, highPassCoefficient = 0.0f, glideCoefficient = 0.0f;
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> mixValue;
     synth::SleepWatch sleep; // the tail is the whole line
 };

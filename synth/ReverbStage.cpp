@@ -19,6 +19,7 @@ void ReverbStage::prepare(double newSampleRate, int maximumBlockSize)
     mixValue.setCurrentAndTargetValue(0.0f);
     active = false;
     sleep.setTail(static_cast<int>(0.5 * sampleRate));
+    highPassCoefficient = static_cast<float>(std::exp(-2.0 * 3.14159265358979323846 * 200.0 / sampleRate));
 }
 
 void ReverbStage::process(juce::AudioBuffer<float>& buffer, float mix, float size) noexcept
@@ -59,7 +60,7 @@ void ReverbStage::process(juce::AudioBuffer<float>& buffer, float mix, float siz
     if (scratch.getNumSamples() < n)
         scratch.setSize(2, n, false, false, true);
 
-    const float h = static_cast<float>(std::exp(-2.0 * 3.14159265358979323846 * 200.0 / sampleRate));
+    const float h = highPassCoefficient;
     const float* inL = buffer.getReadPointer(0);
     const float* inR = channels > 1 ? buffer.getReadPointer(1) : inL;
     float* wl = scratch.getWritePointer(0);

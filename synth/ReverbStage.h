@@ -24,6 +24,7 @@ private:
     float hpOutL = 0.0f, hpOutR = 0.0f;
     float hpInL = 0.0f, hpInR = 0.0f;
     bool active = false;
+    float highPassCoefficient = 0.0f; // derived from the sample rate in prepare
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> mixValue;
     // The tail: the reverb's contribution must stay silent for half a second,
     // many passes through its longest line.

@@ -1,6 +1,7 @@
 #include "StereoChorus.h"
 
 #include "EffectSend.h"
+#include "FastMath.h"
 
 #include <cmath>
 
@@ -82,8 +83,17 @@ void StereoChorus::process(juce::AudioBuffer<float>& buffer, float mix, float ra
     // sin(2 pi phase) and sin(2 pi (phase + 1/4)) = cos(2 pi phase), advanced by
     // rotation. The rotation is seeded from the exact phase every block, so the
     // drift stays far below float resolution.
-    double sn = std::sin(twoPi * phase), cs = std::cos(twoPi * phase);
-    const double rotSin = std::sin(twoPi * inc), rotCos = std::cos(twoPi * inc);
+    double quarter = phase + 0.25;
+    quarter -= quarter >= 1.0 ? 1.0 : 0.0;
+    double sn = synth::fast::sineTurn(static_cast<float>(phase));
+    double cs = synth::fast::sineTurn(static_cast<float>(quarter));
+    if (!(inc == rotationIncrement))
+    {
+        rotationIncrement = inc;
+        rotationSin = std::sin(twoPi * inc);
+        rotationCos = std::cos(twoPi * inc);
+    }
+    const double rotSin = rotationSin, rotCos = rotationCos;
 
     for (int i = 0; i < n; ++i)
     {

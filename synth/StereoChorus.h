@@ -24,6 +24,8 @@ private:
     std::vector<float> right;
     int writePos = 0;
     double phase = 0.0;
+    // The per-sample rotation of the sweep, kept while the rate holds.
+    double rotationIncrement = -1.0, rotationSin = 0.0, rotationCos = 1.0;
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> mixValue;
     synth::SleepWatch sleep; // the tail is the line: there is no feedback
 };

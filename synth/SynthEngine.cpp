@@ -88,7 +88,12 @@ void SynthEngine::render(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& mid
     delay.process(buffer, params.delayMix, params.delayTime * 60.0 / tempo, params.delayFeedback);
     reverb.process(buffer, params.reverbMix, params.reverbSize);
 
-    outputGain.setTargetValue(gainFor(params.volume));
+    if (!(params.volume == gainVolume))
+    {
+        gainVolume = params.volume;
+        gainLinear = gainFor(params.volume);
+    }
+    outputGain.setTargetValue(gainLinear);
     float* const* out = buffer.getArrayOfWritePointers();
     if (outputGain.isSmoothing())
         for (int i = 0; i < n; ++i)
