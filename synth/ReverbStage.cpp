@@ -48,6 +48,9 @@ void ReverbStage::process(juce::AudioBuffer<float>& buffer, float mix, float siz
     rp.freezeMode = 0.0f;
     reverb.setParameters(rp);
 
+    // A louder send would lift what is left of the tail above silence.
+    if (sleep.asleep() && mixValue.getTargetValue() > sleepMix)
+        sleep.wake();
     const bool quietInput = synth::inputPeak(buffer) < synth::silenceLevel;
     if (sleep.asleep() && quietInput)
     {
@@ -81,6 +84,16 @@ void ReverbStage::process(juce::AudioBuffer<float>& buffer, float mix, float siz
     const float reach = 0.4f * std::max(mixValue.getCurrentValue(), mixValue.getTargetValue());
     const float wetPeak = std::max(synth::peakOf(wl, n), synth::peakOf(wr, n)) * reach;
     sleep.update(!quietInput || !(wetPeak < synth::silenceLevel), n);
+    if (sleep.asleep())
+    {
+        // The framework's denormal guard rounds the reverb's state onto a
+        // grid, so its tail ends in a faint loop that never decays. Falling
+        // asleep clears it: the output then differs from a reverb kept running
+        // by no more than that loop, which was below silence.
+        reverb.reset();
+        hpOutL = hpOutR = hpInL = hpInR = 0.0f;
+        sleepMix = mixValue.getTargetValue();
+    }
 
     float* outL = buffer.getWritePointer(0);
     if (channels > 1)

@@ -29,4 +29,5 @@ private:
     // The tail: the reverb's contribution must stay silent for half a second,
     // many passes through its longest line.
     synth::SleepWatch sleep;
+    float sleepMix = 0.0f; // the send when it fell asleep
 };
