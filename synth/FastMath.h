@@ -70,15 +70,14 @@ VELMOR_FAST_INLINE double exp2(double x) noexcept
     if (!(x > -1000.0 && x < 1000.0))
         return std::exp2(x);
     const double n = static_cast<double>(static_cast<std::int64_t>(x + 1024.5) - 1024); // round to nearest
-    const double y = (x - n) * 0.69314718055994531;                                     // |y| <= ln 2 / 2
-    double p = y * 2.48015873015873016e-5 + 1.98412698412698413e-4;
-    p = p * y + 1.38888888888888889e-3;
-    p = p * y + 8.33333333333333333e-3;
-    p = p * y + 4.16666666666666667e-2;
-    p = p * y + 1.66666666666666667e-1;
-    p = p * y + 0.5;
-    p = p * y + 1.0;
-    p = p * y + 1.0;
+    const double y = (x - n) * 0.69314718055994531; // |y| <= ln 2 / 2
+    // e^y by its Taylor series to y^8, evaluated in pairs (Estrin) so that
+    // the dependent chain stays short.
+    const double y2 = y * y, y4 = y2 * y2;
+    const double p01 = 1.0 + y, p23 = 0.5 + y * 1.66666666666666667e-1;
+    const double p45 = 4.16666666666666667e-2 + y * 8.33333333333333333e-3;
+    const double p67 = 1.38888888888888889e-3 + y * 1.98412698412698413e-4;
+    const double p = (p01 + y2 * p23) + y4 * ((p45 + y2 * p67) + y4 * 2.48015873015873016e-5);
     const auto bits = static_cast<std::uint64_t>(static_cast<std::int64_t>(n) + 1023) << 52;
     double scale;
     std::memcpy(&scale, &bits, sizeof scale);

@@ -408,8 +408,12 @@ bool Voice::renderChunk(juce::AudioBuffer<float>& buffer, int start, int len) no
         if (subOn)
             osc::renderSine(subPhase, subInc, p.subLevel, centre, produced);
         if (noiseOn)
+        {
+            alignas(32) float noise[osc::chunk];
+            random.fill(noise, produced);
             for (int s = 0; s < produced; ++s)
-                centre[s] += (2.0f * std::min(0.9999999f, random.nextFloat()) - 1.0f) * 2.0f * p.noiseLevel;
+                centre[s] += (2.0f * std::min(0.9999999f, noise[s]) - 1.0f) * 2.0f * p.noiseLevel;
+        }
         for (int s = 0; s < produced; ++s)
         {
             const float m = centre[s] * 0.7071f;
