@@ -21,6 +21,15 @@ double clampIncrement(double inc) noexcept
     return inc > 0.0 ? std::min(inc, Voice::maxIncrement) : 0.0;
 }
 
+// 1 / increment from the precomputed reciprocal, except where the increment
+// was capped or is zero.
+double inverseIncrement(double inc, double reciprocal) noexcept
+{
+    if (!(inc > 0.0))
+        return 0.0;
+    return inc < Voice::maxIncrement ? reciprocal : 1.0 / Voice::maxIncrement;
+}
+
 double semitoneRatio(double semitones) noexcept
 {
     return std::exp2(semitones * (1.0 / 12.0));
@@ -256,6 +265,8 @@ void Voice::prepareRender() noexcept
             mix2R[j] = gainR[j] * p.osc2Level * norm;
             ratio1[j] = used ? semitoneRatio((detune[j] + p.osc1Fine) * 0.01 + p.osc1Semi) : 0.0;
             ratio2[j] = used ? semitoneRatio((detune[j] + p.osc2Fine) * 0.01 + p.osc2Semi) : 0.0;
+            invRatio1[j] = ratio1[j] > 0.0 ? 1.0 / ratio1[j] : 0.0;
+            invRatio2[j] = ratio2[j] > 0.0 ? 1.0 / ratio2[j] : 0.0;
         }
         subRatio = semitoneRatio(p.osc1Semi - 12.0 + p.osc1Fine * 0.01);
         tickPitch = std::numeric_limits<double>::quiet_NaN(); // the increments follow the new ratios
@@ -325,7 +336,14 @@ void Voice::controlTick(int sampleIndex) noexcept
 // so each tick needs a single power of two for the note itself.
 void Voice::updateIncrements(double pitch, double sr) noexcept
 {
-    const double base = 440.0 * fast::exp2((pitch - 69.0) * (1.0 / 12.0)) / sr;
+    if (!(sr == ratesFor))
+    {
+        ratesFor = sr;
+        hzToIncrement = 440.0 / sr;
+    }
+    const double base = hzToIncrement * fast::exp2((pitch - 69.0) * (1.0 / 12.0));
+    // One division for all reciprocals: 1 / (base x ratio) = (1 / base) x (1 / ratio).
+    const double invBase = base > 0.0 ? 1.0 / base : 0.0;
     // All eight lanes, so the loops vectorise; unused lanes have ratio 0.
     for (int j = 0; j < maxUnison; ++j)
     {
@@ -334,9 +352,8 @@ void Voice::updateIncrements(double pitch, double sr) noexcept
     }
     for (int j = 0; j < maxUnison; ++j)
     {
-        const auto i1 = static_cast<float>(inc1[j]), i2 = static_cast<float>(inc2[j]);
-        invInc1[j] = i1 > 0.0f ? 1.0f / i1 : 0.0f;
-        invInc2[j] = i2 > 0.0f ? 1.0f / i2 : 0.0f;
+        invInc1[j] = static_cast<float>(inverseIncrement(inc1[j], invBase * invRatio1[j]));
+        invInc2[j] = static_cast<float>(inverseIncrement(inc2[j], invBase * invRatio2[j]));
     }
     subInc = clampIncrement(base * subRatio);
 }

@@ -113,7 +113,10 @@ private:
     // Frequency ratios of each unison voice and the sub to the played pitch.
     alignas(32) double ratio1[maxUnison] = {};
     alignas(32) double ratio2[maxUnison] = {};
+    alignas(32) double invRatio1[maxUnison] = {};
+    alignas(32) double invRatio2[maxUnison] = {};
     double subRatio = 0.5;
+    double ratesFor = 0.0, hzToIncrement = 440.0 / 48000.0; // 440 Hz / sample rate
 
     // The snapshot values the unison layout was last derived from: the
     // powers of two and square roots are redone only when one changes.

@@ -45,11 +45,14 @@ public:
         const float g = fast::tanHalfRange(static_cast<float>(pi * cutoffHz / sampleRate));
         c.g = g;
         c.k = 2.0f - 1.94f * r;
-        c.a1 = 1.0f / (1.0f + g * (g + c.k));
+        constexpr float butterworthK = 1.4142135f;
+        // Both denominators from one division: 1 / (x y) times y, and times x.
+        const float da = 1.0f + g * (g + c.k), db = 1.0f + g * (g + butterworthK);
+        const float both = 1.0f / (da * db);
+        c.a1 = both * db;
         c.a2 = g * c.a1;
         c.a3 = g * c.a2;
-        constexpr float butterworthK = 1.4142135f;
-        b1 = 1.0f / (1.0f + g * (g + butterworthK));
+        b1 = both * da;
         b2 = g * b1;
         b3 = g * b2;
     }
