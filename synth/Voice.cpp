@@ -50,8 +50,15 @@ constexpr int off = -1;
     if (job.wave2 != off)                                                                                    \
         osc::renderBank(job.wave2, job.bank2, job.unison, job.pulseWidth, left, right, len);
 
-void renderOscillatorsGeneric(const OscillatorJob& job, float* left, float* right,
-                              int len) noexcept {VELMOR_OSC_BODY}
+void renderOscillatorsGeneric(const OscillatorJob& job, float* left, float* right, int len) noexcept
+{
+    VELMOR_OSC_BODY
+}
+
+void renderSubGeneric(double& phase, double inc, float level, float* out, int len) noexcept
+{
+    osc::renderSine(phase, inc, level, out, len);
+}
 
 // The voice filter over one chunk: one channel for both (linked) or two.
 // Packing the filter states into vectors would put shuffles into the
@@ -63,7 +70,7 @@ void renderOscillatorsGeneric(const OscillatorJob& job, float* left, float* righ
 #endif
 
 VELMOR_SCALAR_CHAIN
-    void filterChunkGeneric(VoiceFilter& f, bool linked, float* left, float* right, int n, int type) noexcept
+void filterChunkGeneric(VoiceFilter& f, bool linked, float* left, float* right, int n, int type) noexcept
 {
     if (linked)
         f.processLinked(left, right, n, type);
@@ -90,6 +97,12 @@ __attribute__((target("avx2,fma"))) void renderOscillatorsAvx2(const OscillatorJ
     VELMOR_OSC_BODY
 }
 
+__attribute__((target("avx2,fma"))) void renderSubAvx2(double& phase, double inc, float level, float* out,
+                                                       int len) noexcept
+{
+    osc::renderSine(phase, inc, level, out, len);
+}
+
 // Chosen once at load time; the CPU model is initialised explicitly because
 // this may run before the runtime's own constructors.
 const bool useAvx2 = []
@@ -106,6 +119,14 @@ void filterChunk(VoiceFilter& f, bool linked, float* left, float* right, int n, 
         filterChunkGeneric(f, linked, left, right, n, type);
 }
 
+void renderSub(double& phase, double inc, float level, float* out, int len) noexcept
+{
+    if (useAvx2)
+        renderSubAvx2(phase, inc, level, out, len);
+    else
+        renderSubGeneric(phase, inc, level, out, len);
+}
+
 void renderOscillators(const OscillatorJob& job, float* left, float* right, int len) noexcept
 {
     if (useAvx2)
@@ -114,6 +135,11 @@ void renderOscillators(const OscillatorJob& job, float* left, float* right, int 
         renderOscillatorsGeneric(job, left, right, len);
 }
 #else
+void renderSub(double& phase, double inc, float level, float* out, int len) noexcept
+{
+    renderSubGeneric(phase, inc, level, out, len);
+}
+
 void filterChunk(VoiceFilter& f, bool linked, float* left, float* right, int n, int type) noexcept
 {
     filterChunkGeneric(f, linked, left, right, n, type);
@@ -423,7 +449,7 @@ bool Voice::renderChunk(juce::AudioBuffer<float>& buffer, int start, int len) no
     {
         alignas(32) float centre[osc::chunk] = {};
         if (subOn)
-            osc::renderSine(subPhase, subInc, p.subLevel, centre, produced);
+            renderSub(subPhase, subInc, p.subLevel, centre, produced);
         if (noiseOn)
         {
             alignas(32) float noise[osc::chunk];
