@@ -55,76 +55,33 @@ public:
         b1 = both * da;
         b2 = g * b1;
         b3 = g * b2;
+        r1 = {2.0f * c.a1 - 1.0f, 2.0f * c.a2, 2.0f * c.a3};
+        r2 = {2.0f * b1 - 1.0f, 2.0f * b2, 2.0f * b3};
     }
 
+    // One sample of one channel; the same arithmetic as the block versions.
     template <int Type> float process(int channel, float x) noexcept
     {
-        float* s = stage1[channel];
-        const float d = x - s[1];
-        const float bp = c.a1 * s[0] + c.a2 * d;
-        const float lp = s[1] + c.a2 * s[0] + c.a3 * d;
-        s[0] = 2.0f * bp - s[0];
-        s[1] = 2.0f * lp - s[1];
-        if constexpr (Type == filterLp12)
-            return lp;
-        else if constexpr (Type == filterHp12)
-            return x - c.k * bp - lp;
-        else if constexpr (Type == filterBp12)
-            return bp;
-        else
-        {
-            float* t = stage2[channel];
-            const float e = lp - t[1];
-            const float bp2 = b2 * e + b1 * t[0];
-            const float lp2 = t[1] + b2 * t[0] + b3 * e;
-            t[0] = 2.0f * bp2 - t[0];
-            t[1] = 2.0f * lp2 - t[1];
-            return lp2;
-        }
+        return step<Type>(x, stage1[channel][0], stage1[channel][1], stage2[channel][0], stage2[channel][1]);
     }
 
     // Both channels in place over a run of samples, with the state held in
-    // locals for the whole run; the same arithmetic as process() per channel.
+    // locals for the whole run.
     template <int Type> VELMOR_FAST_INLINE void processStereo(float* left, float* right, int n) noexcept
     {
-        float l0 = stage1[0][0], l1 = stage1[0][1], r0 = stage1[1][0], r1 = stage1[1][1];
+        float l0 = stage1[0][0], l1 = stage1[0][1], r0 = stage1[1][0], r1s = stage1[1][1];
         float m0 = stage2[0][0], m1 = stage2[0][1], q0 = stage2[1][0], q1 = stage2[1][1];
-        const float a1 = c.a1, a2 = c.a2, a3 = c.a3, k = c.k;
-        const float c1 = b1, c2 = b2, c3 = b3;
-        const auto run = [&](float x, float& s0, float& s1, float& t0, float& t1) noexcept VELMOR_FAST_LAMBDA
-        {
-            const float d = x - s1;
-            const float bp = a1 * s0 + a2 * d;
-            const float lp = s1 + a2 * s0 + a3 * d;
-            s0 = 2.0f * bp - s0;
-            s1 = 2.0f * lp - s1;
-            if constexpr (Type == filterLp12)
-                return lp;
-            else if constexpr (Type == filterHp12)
-                return x - k * bp - lp;
-            else if constexpr (Type == filterBp12)
-                return bp;
-            else
-            {
-                const float e = lp - t1;
-                const float bp2 = c2 * e + c1 * t0;
-                const float lp2 = t1 + c2 * t0 + c3 * e;
-                t0 = 2.0f * bp2 - t0;
-                t1 = 2.0f * lp2 - t1;
-                return lp2;
-            }
-        };
         for (int i = 0; i < n; ++i)
         {
-            const float yl = run(left[i], l0, l1, m0, m1);
-            const float yr = run(right[i], r0, r1, q0, q1);
+            const float yl = step<Type>(left[i], l0, l1, m0, m1);
+            const float yr = step<Type>(right[i], r0, r1s, q0, q1);
             left[i] = yl;
             right[i] = yr;
         }
         stage1[0][0] = l0;
         stage1[0][1] = l1;
         stage1[1][0] = r0;
-        stage1[1][1] = r1;
+        stage1[1][1] = r1s;
         stage2[0][0] = m0;
         stage2[0][1] = m1;
         stage2[1][0] = q0;
@@ -136,32 +93,9 @@ public:
     template <int Type> VELMOR_FAST_INLINE void processLinked(float* left, float* right, int n) noexcept
     {
         float s0 = stage1[0][0], s1 = stage1[0][1], t0 = stage2[0][0], t1 = stage2[0][1];
-        const float a1 = c.a1, a2 = c.a2, a3 = c.a3, k = c.k;
-        const float c1 = b1, c2 = b2, c3 = b3;
         for (int i = 0; i < n; ++i)
         {
-            const float x = left[i];
-            const float d = x - s1;
-            const float bp = a1 * s0 + a2 * d;
-            const float lp = s1 + a2 * s0 + a3 * d;
-            s0 = 2.0f * bp - s0;
-            s1 = 2.0f * lp - s1;
-            float y;
-            if constexpr (Type == filterLp12)
-                y = lp;
-            else if constexpr (Type == filterHp12)
-                y = x - k * bp - lp;
-            else if constexpr (Type == filterBp12)
-                y = bp;
-            else
-            {
-                const float e = lp - t1;
-                const float bp2 = c2 * e + c1 * t0;
-                const float lp2 = t1 + c2 * t0 + c3 * e;
-                t0 = 2.0f * bp2 - t0;
-                t1 = 2.0f * lp2 - t1;
-                y = lp2;
-            }
+            const float y = step<Type>(left[i], s0, s1, t0, t1);
             left[i] = y;
             right[i] = y;
         }
@@ -246,6 +180,48 @@ public:
     }
 
 private:
+    // The trapezoidal state-variable step written as its state update,
+    //   s0' = 2 bp - s0 = (2 a1 - 1) s0 + 2 a2 d,  s1' = 2 lp - s1 = s1 + 2 (a2 s0 + a3 d),
+    // with d = x - s1. The outputs follow from old and new state,
+    // bp = (s0 + s0') / 2 and lp = (s1 + s1') / 2, off the recursion's path,
+    // which is so a few operations shorter per sample.
+    struct Recursion
+    {
+        float c0 = 0.0f, c1 = 0.0f, c2 = 0.0f; // 2 a1 - 1, 2 a2, 2 a3
+    };
+
+    VELMOR_FAST_INLINE static void advance(const Recursion& r, float x, float& s0, float& s1, float& bp,
+                                           float& lp) noexcept
+    {
+        const float d = x - s1;
+        const float n0 = r.c1 * d + r.c0 * s0;
+        const float n1 = s1 + (r.c2 * d + r.c1 * s0);
+        bp = 0.5f * (s0 + n0);
+        lp = 0.5f * (s1 + n1);
+        s0 = n0;
+        s1 = n1;
+    }
+
+    template <int Type>
+    VELMOR_FAST_INLINE float step(float x, float& s0, float& s1, float& t0, float& t1) const noexcept
+    {
+        float bp, lp;
+        advance(r1, x, s0, s1, bp, lp);
+        if constexpr (Type == filterLp12)
+            return lp;
+        else if constexpr (Type == filterHp12)
+            return x - c.k * bp - lp;
+        else if constexpr (Type == filterBp12)
+            return bp;
+        else
+        {
+            float bp2, lp2;
+            advance(r2, lp, t0, t1, bp2, lp2);
+            return lp2;
+        }
+    }
+
+    Recursion r1, r2; // first stage; second ("LP 24") stage
     float stage1[2][2] = {{0.0f, 0.0f}, {0.0f, 0.0f}};
     float stage2[2][2] = {{0.0f, 0.0f}, {0.0f, 0.0f}};
     SvfCoefficients c;
