@@ -1,5 +1,7 @@
 #include "RoomReverb.h"
 
+#include "FastMath.h"
+
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wpsabi" // the vectors stay inside this file's inlined helpers
 #endif
@@ -106,7 +108,7 @@ namespace
 {
 using F8 = float __attribute__((vector_size(32)));
 
-inline F8 undenormalise(F8 x) noexcept
+VELMOR_FAST_INLINE F8 undenormalise(F8 x) noexcept
 {
     x += 0.1f;
     x -= 0.1f;
@@ -142,7 +144,7 @@ int advance(int index, int n, int size) noexcept
 // and stored as a block. The eight combs of a side then run side by side in
 // one vector, and each all-pass is a plain loop over the run; per sample and
 // line the arithmetic is the framework's, in its order.
-void RoomReverb::processStereo(float* left, float* right, int numSamples) noexcept
+VELMOR_FAST_INLINE void RoomReverb::processRuns(float* left, float* right, int numSamples) noexcept
 {
     constexpr int maxRun = 64;
     int shortest = maxRun;
@@ -226,4 +228,41 @@ void RoomReverb::processStereo(float* left, float* right, int numSamples) noexce
         start += m;
     }
 }
+void RoomReverb::processGeneric(float* left, float* right, int numSamples) noexcept
+{
+    processRuns(left, right, numSamples);
+}
+
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+// Wider registers, but no fused multiply-add: the rounding must stay the
+// framework's.
+__attribute__((target("avx2"))) void RoomReverb::processAvx2(float* left, float* right,
+                                                             int numSamples) noexcept
+{
+    processRuns(left, right, numSamples);
+}
+
+namespace
+{
+// Chosen once at load time, like the voice's kernels.
+const bool reverbAvx2 = []
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}();
+} // namespace
+
+void RoomReverb::processStereo(float* left, float* right, int numSamples) noexcept
+{
+    if (reverbAvx2)
+        processAvx2(left, right, numSamples);
+    else
+        processGeneric(left, right, numSamples);
+}
+#else
+void RoomReverb::processStereo(float* left, float* right, int numSamples) noexcept
+{
+    processGeneric(left, right, numSamples);
+}
+#endif
 } // namespace synth

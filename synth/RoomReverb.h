@@ -28,6 +28,12 @@ public:
 private:
     static constexpr int numCombs = 8, numAllPasses = 4;
 
+    void processRuns(float* left, float* right, int numSamples) noexcept;
+    void processGeneric(float* left, float* right, int numSamples) noexcept;
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+    __attribute__((target("avx2"))) void processAvx2(float* left, float* right, int numSamples) noexcept;
+#endif
+
     struct Line
     {
         std::vector<float> buffer;
