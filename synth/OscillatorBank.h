@@ -153,19 +153,50 @@ VELMOR_OSC_INLINE void renderBank(const Bank& b, int unison, float pw, float* le
         if (hasSteps<W>(p, d, pw, len) || p + len * d >= 1.0)
             full |= 1u << j;
     }
-    for (int j = 0; j < unison; ++j)
+    if constexpr (W == saw || W == square)
     {
-        if ((full >> j) & 1u)
-            continue;
-        const float pf = static_cast<float>(b.phase[j]), df = static_cast<float>(b.inc[j]);
-        const float gl = b.gainL[j], gr = b.gainR[j];
-        const F8 v0 = naive<W>(pf + first * df, pw);
-        const F8 v1 = naive<W>(pf + second * df, pw);
-        l0 += v0 * gl;
-        r0 += v0 * gr;
-        l1 += v1 * gl;
-        r1 += v1 * gr;
+        // Away from their jumps a saw is a straight line and a square a
+        // constant over the chunk, so all such voices together are one line:
+        // a + b s, gathered in double and drawn once.
+        double al = 0.0, ar = 0.0, bl = 0.0, br = 0.0;
+        for (int j = 0; j < unison; ++j)
+        {
+            if ((full >> j) & 1u)
+                continue;
+            const double p = b.phase[j];
+            double a, slope = 0.0;
+            if constexpr (W == saw)
+            {
+                a = 2.0 * p - 1.0;
+                slope = 2.0 * b.inc[j];
+            }
+            else
+                a = (p < pw ? 1.0 : -1.0) - (2.0 * pw - 1.0);
+            al += a * b.gainL[j];
+            ar += a * b.gainR[j];
+            bl += slope * b.gainL[j];
+            br += slope * b.gainR[j];
+        }
+        const F8 sl = F8{} + static_cast<float>(bl), sr = F8{} + static_cast<float>(br);
+        l0 += static_cast<float>(al) + first * sl;
+        l1 += static_cast<float>(al) + second * sl;
+        r0 += static_cast<float>(ar) + first * sr;
+        r1 += static_cast<float>(ar) + second * sr;
     }
+    else
+        for (int j = 0; j < unison; ++j)
+        {
+            if ((full >> j) & 1u)
+                continue;
+            const float pf = static_cast<float>(b.phase[j]), df = static_cast<float>(b.inc[j]);
+            const float gl = b.gainL[j], gr = b.gainR[j];
+            const F8 v0 = naive<W>(pf + first * df, pw);
+            const F8 v1 = naive<W>(pf + second * df, pw);
+            l0 += v0 * gl;
+            r0 += v0 * gr;
+            l1 += v1 * gl;
+            r1 += v1 * gr;
+        }
     for (int j = 0; full != 0; ++j, full >>= 1)
     {
         if ((full & 1u) == 0)
