@@ -71,46 +71,65 @@ void PingPongDelay::process(juce::AudioBuffer<float>& buffer, float mix, double 
         mixValue.skip(n);
         return;
     }
-    float tailPeak = 0.0f;
-
     float* outL = buffer.getWritePointer(0);
     float* outR = channels > 1 ? buffer.getWritePointer(1) : nullptr;
+    float* lineL = left.data();
+    float* lineR = right.data();
+    const int firstWrite = writePos;
 
+    // The filter states in locals: the compiler cannot tell that the lines
+    // and the buffer leave them alone, and would store them every sample.
+    float sd = smoothedDelay, lowL = lpL, lowR = lpR, highL = hpL, highR = hpR, prevL = prevLpL,
+          prevR = prevLpR;
+    int w = writePos;
     for (int i = 0; i < n; ++i)
     {
-        smoothedDelay += (d - smoothedDelay) * s;
+        sd += (d - sd) * s;
         const float m = mixValue.getNextValue();
 
-        double pos = writePos - static_cast<double>(smoothedDelay);
+        double pos = w - static_cast<double>(sd);
         while (pos < 0.0)
             pos += length;
         const int i0 = static_cast<int>(pos);
         const int i1 = i0 + 1 < length ? i0 + 1 : 0;
         const float frac = static_cast<float>(pos - i0);
-        const float tapL = left[static_cast<size_t>(i0)] +
-                           (left[static_cast<size_t>(i1)] - left[static_cast<size_t>(i0)]) * frac;
-        const float tapR = right[static_cast<size_t>(i0)] +
-                           (right[static_cast<size_t>(i1)] - right[static_cast<size_t>(i0)]) * frac;
+        const float tapL = lineL[i0] + (lineL[i1] - lineL[i0]) * frac;
+        const float tapR = lineR[i0] + (lineR[i1] - lineR[i0]) * frac;
 
         const float inL = outL[i];
         const float inR = outR != nullptr ? outR[i] : inL;
 
-        lpR += (fb * tapL - lpR) * a;
-        hpR = h * (hpR + lpR - prevLpR);
-        prevLpR = lpR;
-        lpL += ((inL + inR) * 0.5f + fb * tapR - lpL) * a;
-        hpL = h * (hpL + lpL - prevLpL);
-        prevLpL = lpL;
+        lowR += (fb * tapL - lowR) * a;
+        highR = h * (highR + lowR - prevR);
+        prevR = lowR;
+        lowL += ((inL + inR) * 0.5f + fb * tapR - lowL) * a;
+        highL = h * (highL + lowL - prevL);
+        prevL = lowL;
 
-        left[static_cast<size_t>(writePos)] = hpL;
-        right[static_cast<size_t>(writePos)] = hpR;
-        tailPeak = std::max(tailPeak, std::abs(tapL) + std::abs(tapR) + std::abs(hpL) + std::abs(hpR));
+        lineL[w] = highL;
+        lineR[w] = highR;
 
         outL[i] += m * tapL;
         if (outR != nullptr)
             outR[i] += m * tapR;
-        if (++writePos >= length)
-            writePos = 0;
+        if (++w >= length)
+            w = 0;
     }
+    smoothedDelay = sd;
+    lpL = lowL;
+    lpR = lowR;
+    hpL = highL;
+    hpR = highR;
+    prevLpL = prevL;
+    prevLpR = prevR;
+    writePos = w;
+
+    // The tail is what this block wrote into the lines: once everything
+    // written for a whole line length is silent, so is every tap to come.
+    const int firstRun = std::min(n, length - firstWrite);
+    const int secondRun = std::min(n - firstRun, firstWrite);
+    const float tailPeak =
+        std::max({synth::peakOf(lineL + firstWrite, firstRun), synth::peakOf(lineR + firstWrite, firstRun),
+                  synth::peakOf(lineL, secondRun), synth::peakOf(lineR, secondRun)});
     sleep.update(!quietInput || !(tailPeak < synth::silenceLevel), n);
 }
