@@ -105,7 +105,7 @@ template <int W> VELMOR_OSC_INLINE F8 steps(F8 t, float d, float inv, float pw) 
 VELMOR_OSC_INLINE bool nearJump(double p, double d, int len) noexcept
 {
     constexpr double margin = 1.0e-5;
-    return p < d + margin || p + len * d > 1.0 - margin;
+    return (p < d + margin) | (p + len * d > 1.0 - margin); // no branch: the outcome is hard to predict
 }
 
 template <int W> VELMOR_OSC_INLINE bool hasSteps(double p, double d, float pw, int len) noexcept
@@ -116,7 +116,7 @@ template <int W> VELMOR_OSC_INLINE bool hasSteps(double p, double d, float pw, i
     {
         double shifted = p + (1.0 - pw);
         shifted -= shifted >= 1.0 ? 1.0 : 0.0;
-        return nearJump(p, d, len) || nearJump(shifted, d, len);
+        return nearJump(p, d, len) | nearJump(shifted, d, len);
     }
     else
         return false;
@@ -147,43 +147,67 @@ VELMOR_OSC_INLINE void renderBank(const Bank& b, int unison, float pw, float* le
     // Sorted first, in a scalar loop of its own, so the vector loop below
     // keeps every sum in a register.
     unsigned full = 0;
-    for (int j = 0; j < unison; ++j)
-    {
-        const double p = b.phase[j], d = b.inc[j];
-        if (hasSteps<W>(p, d, pw, len) || p + len * d >= 1.0)
-            full |= 1u << j;
-    }
     if constexpr (W == saw || W == square)
     {
-        // Away from their jumps a saw is a straight line and a square a
-        // constant over the chunk, so all such voices together are one line:
-        // a + b s, gathered in double and drawn once.
-        double al = 0.0, ar = 0.0, bl = 0.0, br = 0.0;
-        for (int j = 0; j < unison; ++j)
+        // Per-voice bookkeeping across all eight voices at once, four to a
+        // vector: which voices need drawing in full, and the line a + b s
+        // that all others sum to (away from its jumps a saw is a straight
+        // line over the chunk, a square a constant). Unused voices have zero
+        // gains and stay out of the full set.
+        using D4 = double __attribute__((vector_size(32)));
+        using M4 = std::int64_t __attribute__((vector_size(32)));
+        constexpr double margin = 1.0e-5;
+        D4 al{}, ar{}, bl{}, br{};
+        for (int h = 0; h < 2; ++h)
         {
-            if ((full >> j) & 1u)
-                continue;
-            const double p = b.phase[j];
-            double a, slope = 0.0;
+            D4 p, d, gl, gr;
+            std::memcpy(&p, b.phase + 4 * h, sizeof p);
+            std::memcpy(&d, b.inc + 4 * h, sizeof d);
+            for (int i = 0; i < 4; ++i)
+            {
+                gl[i] = b.gainL[4 * h + i];
+                gr[i] = b.gainR[4 * h + i];
+            }
+            const D4 q = p + len * d;
+            M4 near = (p < d + margin) | (q > 1.0 - margin);
+            D4 a, slope = D4{} + 0.0;
             if constexpr (W == saw)
             {
                 a = 2.0 * p - 1.0;
-                slope = 2.0 * b.inc[j];
+                slope = 2.0 * d;
             }
             else
-                a = (p < pw ? 1.0 : -1.0) - (2.0 * pw - 1.0);
-            al += a * b.gainL[j];
-            ar += a * b.gainR[j];
-            bl += slope * b.gainL[j];
-            br += slope * b.gainR[j];
+            {
+                D4 shifted = p + (1.0 - pw);
+                shifted = shifted >= 1.0 ? shifted - 1.0 : shifted;
+                const D4 qs = shifted + len * d;
+                near |= (shifted < d + margin) | (qs > 1.0 - margin);
+                a = (p < static_cast<double>(pw) ? D4{} + 1.0 : D4{} - 1.0) - (2.0 * pw - 1.0);
+            }
+            for (int i = 0; i < 4; ++i)
+                if (4 * h + i < unison && near[i] != 0)
+                    full |= 1u << (4 * h + i);
+            const D4 weight = near != 0 ? D4{} : D4{} + 1.0;
+            al += weight * a * gl;
+            ar += weight * a * gr;
+            bl += weight * slope * gl;
+            br += weight * slope * gr;
         }
-        const F8 sl = F8{} + static_cast<float>(bl), sr = F8{} + static_cast<float>(br);
-        l0 += static_cast<float>(al) + first * sl;
-        l1 += static_cast<float>(al) + second * sl;
-        r0 += static_cast<float>(ar) + first * sr;
-        r1 += static_cast<float>(ar) + second * sr;
+        const auto sum = [](D4 v) noexcept { return (v[0] + v[1]) + (v[2] + v[3]); };
+        const F8 sl = F8{} + static_cast<float>(sum(bl)), sr = F8{} + static_cast<float>(sum(br));
+        const float la = static_cast<float>(sum(al)), ra = static_cast<float>(sum(ar));
+        l0 += la + first * sl;
+        l1 += la + second * sl;
+        r0 += ra + first * sr;
+        r1 += ra + second * sr;
     }
     else
+    {
+        for (int j = 0; j < unison; ++j)
+        {
+            const double p = b.phase[j], d = b.inc[j];
+            full |= static_cast<unsigned>(hasSteps<W>(p, d, pw, len) | (p + len * d >= 1.0)) << j;
+        }
         for (int j = 0; j < unison; ++j)
         {
             if ((full >> j) & 1u)
@@ -197,10 +221,10 @@ VELMOR_OSC_INLINE void renderBank(const Bank& b, int unison, float pw, float* le
             l1 += v1 * gl;
             r1 += v1 * gr;
         }
-    for (int j = 0; full != 0; ++j, full >>= 1)
+    }
+    for (; full != 0; full &= full - 1)
     {
-        if ((full & 1u) == 0)
-            continue;
+        const int j = __builtin_ctz(full);
         const double p = b.phase[j], d = b.inc[j];
         const float pf = static_cast<float>(p), df = static_cast<float>(d), inv = b.invInc[j];
         const float gl = b.gainL[j], gr = b.gainR[j];
