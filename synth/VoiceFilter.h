@@ -195,7 +195,7 @@ private:
     {
         const float d = x - s1;
         const float n0 = r.c1 * d + r.c0 * s0;
-        const float n1 = s1 + (r.c2 * d + r.c1 * s0);
+        const float n1 = r.c2 * d + (r.c1 * s0 + s1); // two fused steps on the path from s1
         bp = 0.5f * (s0 + n0);
         lp = 0.5f * (s1 + n1);
         s0 = n0;
