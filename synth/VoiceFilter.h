@@ -2,6 +2,7 @@
 
 #include "FastMath.h"
 
+#include <array>
 #include <cmath>
 
 namespace synth
@@ -69,6 +70,11 @@ public:
     // locals for the whole run.
     template <int Type> VELMOR_FAST_INLINE void processStereo(float* left, float* right, int n) noexcept
     {
+        if constexpr (Type == filterLp24)
+        {
+            processStereoLp24(left, right, n);
+            return;
+        }
         float l0 = stage1[0][0], l1 = stage1[0][1], r0 = stage1[1][0], r1s = stage1[1][1];
         float m0 = stage2[0][0], m1 = stage2[0][1], q0 = stage2[1][0], q1 = stage2[1][1];
         for (int i = 0; i < n; ++i)
@@ -86,6 +92,46 @@ public:
         stage2[0][1] = m1;
         stage2[1][0] = q0;
         stage2[1][1] = q1;
+    }
+
+    // "LP 24" on both channels, left and right side by side in the lanes of
+    // one vector per stage; per lane the arithmetic is that of step().
+    VELMOR_FAST_INLINE void processStereoLp24(float* left, float* right, int n) noexcept
+    {
+        using F2 = float __attribute__((vector_size(8)));
+        const auto recursion = [](const Recursion& r) noexcept {
+            return std::array<F2, 3>{F2{r.c0, r.c0}, F2{r.c1, r.c1}, F2{r.c2, r.c2}};
+        };
+        const auto [a0, a1, a2] = recursion(r1);
+        const auto [e0, e1, e2] = recursion(r2);
+        F2 s0{stage1[0][0], stage1[1][0]}, s1{stage1[0][1], stage1[1][1]};
+        F2 t0{stage2[0][0], stage2[1][0]}, t1{stage2[0][1], stage2[1][1]};
+        for (int i = 0; i < n; ++i)
+        {
+            const F2 x{left[i], right[i]};
+            const F2 d = x - s1;
+            const F2 n0 = a1 * d + a0 * s0;
+            const F2 n1 = a2 * d + (a1 * s0 + s1);
+            const F2 lp = 0.5f * (s1 + n1);
+            s0 = n0;
+            s1 = n1;
+            const F2 d2 = lp - t1;
+            const F2 m0 = e1 * d2 + e0 * t0;
+            const F2 m1 = e2 * d2 + (e1 * t0 + t1);
+            const F2 lp2 = 0.5f * (t1 + m1);
+            t0 = m0;
+            t1 = m1;
+            left[i] = lp2[0];
+            right[i] = lp2[1];
+        }
+        stage1[0][0] = s0[0];
+        stage1[1][0] = s0[1];
+        stage1[0][1] = s1[0];
+        stage1[1][1] = s1[1];
+        stage2[0][0] = t0[0];
+        stage2[1][0] = t0[1];
+        stage2[0][1] = t1[0];
+        stage2[1][1] = t1[1];
     }
 
     // Both channels from one: for identical inputs while both channels hold
