@@ -71,27 +71,39 @@ public:
     template <int Type> VELMOR_FAST_INLINE void processStereo(float* left, float* right, int n) noexcept
     {
         if constexpr (Type == filterLp24)
-        {
             processStereoLp24(left, right, n);
-            return;
-        }
-        float l0 = stage1[0][0], l1 = stage1[0][1], r0 = stage1[1][0], r1s = stage1[1][1];
-        float m0 = stage2[0][0], m1 = stage2[0][1], q0 = stage2[1][0], q1 = stage2[1][1];
-        for (int i = 0; i < n; ++i)
+        else
         {
-            const float yl = step<Type>(left[i], l0, l1, m0, m1);
-            const float yr = step<Type>(right[i], r0, r1s, q0, q1);
-            left[i] = yl;
-            right[i] = yr;
+            // Left and right side by side in the lanes of one vector.
+            using F2 = float __attribute__((vector_size(8)));
+            const F2 a0{r1.c0, r1.c0}, a1{r1.c1, r1.c1}, a2{r1.c2, r1.c2};
+            const float k = c.k;
+            F2 s0{stage1[0][0], stage1[1][0]}, s1{stage1[0][1], stage1[1][1]};
+            for (int i = 0; i < n; ++i)
+            {
+                const F2 x{left[i], right[i]};
+                const F2 d = x - s1;
+                const F2 n0 = a1 * d + a0 * s0;
+                const F2 n1 = a2 * d + (a1 * s0 + s1);
+                const F2 lp = 0.5f * (s1 + n1);
+                const F2 bp = 0.5f * (s0 + n0);
+                s0 = n0;
+                s1 = n1;
+                F2 y;
+                if constexpr (Type == filterLp12)
+                    y = lp;
+                else if constexpr (Type == filterHp12)
+                    y = x - k * bp - lp;
+                else
+                    y = bp;
+                left[i] = y[0];
+                right[i] = y[1];
+            }
+            stage1[0][0] = s0[0];
+            stage1[1][0] = s0[1];
+            stage1[0][1] = s1[0];
+            stage1[1][1] = s1[1];
         }
-        stage1[0][0] = l0;
-        stage1[0][1] = l1;
-        stage1[1][0] = r0;
-        stage1[1][1] = r1s;
-        stage2[0][0] = m0;
-        stage2[0][1] = m1;
-        stage2[1][0] = q0;
-        stage2[1][1] = q1;
     }
 
     // "LP 24" on both channels, left and right side by side in the lanes of
