@@ -68,15 +68,22 @@ void ReverbStage::process(juce::AudioBuffer<float>& buffer, float mix, float siz
     const float* inR = channels > 1 ? buffer.getReadPointer(1) : inL;
     float* wl = scratch.getWritePointer(0);
     float* wr = scratch.getWritePointer(1);
+    // The states in locals, so the stores into the scratch do not force
+    // them through memory every sample.
+    float yl = hpOutL, yr = hpOutR, xl = hpInL, xr = hpInR;
     for (int i = 0; i < n; ++i)
     {
-        hpOutL = h * (hpOutL + inL[i] - hpInL);
-        hpInL = inL[i];
-        hpOutR = h * (hpOutR + inR[i] - hpInR);
-        hpInR = inR[i];
-        wl[i] = hpOutL;
-        wr[i] = hpOutR;
+        yl = h * (yl + inL[i] - xl);
+        xl = inL[i];
+        yr = h * (yr + inR[i] - xr);
+        xr = inR[i];
+        wl[i] = yl;
+        wr[i] = yr;
     }
+    hpOutL = yl;
+    hpOutR = yr;
+    hpInL = xl;
+    hpInR = xr;
     reverb.processStereo(wl, wr, n);
 
     // The reverb's contribution to the output, at the larger of the mix values

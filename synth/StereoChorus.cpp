@@ -7,19 +7,6 @@
 
 using synth::clamp01;
 
-namespace
-{
-float readInterpolated(const std::vector<float>& line, double position) noexcept
-{
-    const int length = static_cast<int>(line.size());
-    const int i0 = static_cast<int>(position);
-    const float frac = static_cast<float>(position - i0);
-    const int i1 = i0 + 1 < length ? i0 + 1 : 0;
-    return line[static_cast<size_t>(i0)] +
-           (line[static_cast<size_t>(i1)] - line[static_cast<size_t>(i0)]) * frac;
-}
-} // namespace
-
 void StereoChorus::prepare(double newSampleRate)
 {
     sampleRate = newSampleRate;
@@ -95,34 +82,49 @@ void StereoChorus::process(juce::AudioBuffer<float>& buffer, float mix, float ra
     }
     const double rotSin = rotationSin, rotCos = rotationCos;
 
+    // Position, phase and line pointers in locals: the buffer stores could
+    // alias the members as far as the compiler knows.
+    float* lineL = left.data();
+    float* lineR = right.data();
+    int w = writePos;
+    double ph = phase;
+    const auto read = [length](const float* line, double position) noexcept
+    {
+        const int i0 = static_cast<int>(position);
+        const float frac = static_cast<float>(position - i0);
+        const int i1 = i0 + 1 < length ? i0 + 1 : 0;
+        return line[i0] + (line[i1] - line[i0]) * frac;
+    };
     for (int i = 0; i < n; ++i)
     {
         const float m = mixValue.getNextValue();
         const float inL = l[i];
         const float inR = r != nullptr ? r[i] : inL;
-        left[static_cast<size_t>(writePos)] = inL;
-        right[static_cast<size_t>(writePos)] = inR;
+        lineL[w] = inL;
+        lineR[w] = inR;
         const float wet = m * 0.5f;
         const float dry = 1.0f - wet;
 
-        double posL = writePos - (sn * depthMs + 9.0) * msToSamples;
+        double posL = w - (sn * depthMs + 9.0) * msToSamples;
         while (posL < 0.0)
             posL += length;
-        l[i] = readInterpolated(left, posL) * wet + inL * dry;
+        l[i] = read(lineL, posL) * wet + inL * dry;
         if (r != nullptr)
         {
-            double posR = writePos - (cs * depthMs + 9.0) * msToSamples;
+            double posR = w - (cs * depthMs + 9.0) * msToSamples;
             while (posR < 0.0)
                 posR += length;
-            r[i] = readInterpolated(right, posR) * wet + inR * dry;
+            r[i] = read(lineR, posR) * wet + inR * dry;
         }
-        if (++writePos >= length)
-            writePos = 0;
-        phase += inc;
-        if (phase >= 1.0)
-            phase -= 1.0;
+        if (++w >= length)
+            w = 0;
+        ph += inc;
+        if (ph >= 1.0)
+            ph -= 1.0;
         const double nextSin = sn * rotCos + cs * rotSin;
         cs = cs * rotCos - sn * rotSin;
         sn = nextSin;
     }
+    writePos = w;
+    phase = ph;
 }
