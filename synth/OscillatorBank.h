@@ -158,7 +158,7 @@ VELMOR_OSC_INLINE void renderBank(const Bank& b, int unison, float pw, float* le
         using M4 = std::int64_t __attribute__((vector_size(32)));
         constexpr double margin = 1.0e-5;
         D4 al{}, ar{}, bl{}, br{};
-        for (int h = 0; h < 2; ++h)
+        for (int h = 0; h < (unison + 3) / 4; ++h) // only the halves in use
         {
             D4 p, d, gl, gr;
             std::memcpy(&p, b.phase + 4 * h, sizeof p);
