@@ -115,6 +115,24 @@ void PingPongDelay::process(juce::AudioBuffer<float>& buffer, float mix, double 
         if (++w >= length)
             w = 0;
     }
+    // Ask for the next block's memory now: the taps and the write position
+    // move on through lines far larger than the caches, and a short block
+    // leaves the hardware's own prefetching too little time.
+    {
+        double next = w - static_cast<double>(sd);
+        while (next < 0.0)
+            next += length;
+        constexpr int floatsPerLine = 16;
+        for (int k = 0; k <= n + floatsPerLine; k += floatsPerLine)
+        {
+            const int tap = (static_cast<int>(next) + k) % length;
+            const int write = (w + k) % length;
+            __builtin_prefetch(lineL + tap);
+            __builtin_prefetch(lineR + tap);
+            __builtin_prefetch(lineL + write, 1);
+            __builtin_prefetch(lineR + write, 1);
+        }
+    }
     smoothedDelay = sd;
     lpL = lowL;
     lpR = lowR;
