@@ -169,9 +169,18 @@ VELMOR_FAST_INLINE void RoomReverb::processRuns(float* left, float* right, int n
         float sums[2][maxRun];
         for (int c = 0; c < 2; ++c)
         {
-            alignas(32) float outs[numCombs][maxRun]; // each comb's output, then what it stores
+            // Each comb's samples for the run, worked on in place in its ring;
+            // only a run that wraps around the ring's end goes through a copy.
+            alignas(32) float copies[numCombs][maxRun];
+            float* outs[numCombs];
             for (int j = 0; j < numCombs; ++j)
-                readRing(comb[c][j].buffer, comb[c][j].index, outs[j], m);
+            {
+                Line& line = comb[c][j];
+                const bool whole = line.index + m <= line.size;
+                outs[j] = whole ? line.buffer.data() + line.index : copies[j];
+                if (!whole)
+                    readRing(line.buffer, line.index, copies[j], m);
+            }
 
             // The sum over the combs in the framework's order, from 0 upwards.
             for (int k = 0; k < m; ++k)
@@ -194,24 +203,30 @@ VELMOR_FAST_INLINE void RoomReverb::processRuns(float* left, float* right, int n
             }
             for (int j = 0; j < numCombs; ++j)
             {
-                comb[c][j].last = last[j];
-                writeRing(comb[c][j].buffer, comb[c][j].index, outs[j], m);
-                comb[c][j].index = advance(comb[c][j].index, m, comb[c][j].size);
+                Line& line = comb[c][j];
+                line.last = last[j];
+                if (outs[j] == copies[j])
+                    writeRing(line.buffer, line.index, copies[j], m);
+                line.index = advance(line.index, m, line.size);
             }
 
             for (int j = 0; j < numAllPasses; ++j)
             {
                 Line& line = allPass[c][j];
-                float buffered[maxRun];
-                readRing(line.buffer, line.index, buffered, m);
+                float copy[maxRun];
+                const bool whole = line.index + m <= line.size;
+                float* ring = whole ? line.buffer.data() + line.index : copy;
+                if (!whole)
+                    readRing(line.buffer, line.index, copy, m);
                 float* x = sums[c];
-                float written[maxRun];
                 for (int k = 0; k < m; ++k)
                 {
-                    written[k] = undenormalise(x[k] + buffered[k] * 0.5f);
-                    x[k] = buffered[k] - x[k];
+                    const float buffered = ring[k];
+                    ring[k] = undenormalise(x[k] + buffered * 0.5f);
+                    x[k] = buffered - x[k];
                 }
-                writeRing(line.buffer, line.index, written, m);
+                if (!whole)
+                    writeRing(line.buffer, line.index, copy, m);
                 line.index = advance(line.index, m, line.size);
             }
         }
