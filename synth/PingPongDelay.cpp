@@ -123,10 +123,11 @@ void PingPongDelay::process(juce::AudioBuffer<float>& buffer, float mix, double 
         while (next < 0.0)
             next += length;
         constexpr int floatsPerLine = 16;
-        for (int k = 0; k <= n + floatsPerLine; k += floatsPerLine)
+        const int firstTap = std::min(static_cast<int>(next), length - 1);
+        for (int k = 0; k <= n + floatsPerLine && k < length; k += floatsPerLine)
         {
-            const int tap = (static_cast<int>(next) + k) % length;
-            const int write = (w + k) % length;
+            const int tap = firstTap + k < length ? firstTap + k : firstTap + k - length;
+            const int write = w + k < length ? w + k : w + k - length;
             __builtin_prefetch(lineL + tap);
             __builtin_prefetch(lineR + tap);
             __builtin_prefetch(lineL + write, 1);
