@@ -1,12 +1,14 @@
 #pragma once
 
-#include <cmath>
+#include "FastMath.h"
+
+#include <cstdint>
 #include <cstring>
 
-// Eight unison oscillators of one bank evaluated side by side. The lanes are
-// laid out as two 4-wide double vectors so that one instruction steps four
-// unison voices; unused lanes carry a zero increment and a zero gain, which
-// freezes their phase and keeps them silent.
+// The unison oscillators of one bank, rendered over one control chunk. The
+// vector lanes run along time: eight consecutive samples of one unison voice
+// per vector, so the work follows the unison count exactly and the stereo
+// sums are plain vector additions, with no sums across lanes.
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wpsabi" // the vectors never cross a non-inlined boundary
 #endif
@@ -20,10 +22,11 @@ namespace synth::osc
 #define VELMOR_OSC_INLINE inline
 #endif
 
-using Lane4 = double __attribute__((vector_size(32)));
-using Lane8 = double __attribute__((vector_size(64)));
+using F8 = float __attribute__((vector_size(32)));
+using I8 = std::int32_t __attribute__((vector_size(32)));
 
-constexpr int lanes = 8;
+constexpr int maxUnison = 8;
+constexpr int chunk = 16; // samples per call at most: one control interval
 
 enum Wave : int
 {
@@ -33,220 +36,254 @@ enum Wave : int
     sine = 3
 };
 
-template <class V> constexpr int width = static_cast<int>(sizeof(V) / sizeof(double));
-
-template <class V> VELMOR_OSC_INLINE V load(const double* p) noexcept
+VELMOR_OSC_INLINE F8 load(const float* p) noexcept
 {
-    V v;
+    F8 v;
     std::memcpy(&v, p, sizeof v);
     return v;
 }
 
-template <class V> VELMOR_OSC_INLINE void store(double* p, V v) noexcept
+VELMOR_OSC_INLINE void store(float* p, F8 v) noexcept
 {
     std::memcpy(p, &v, sizeof v);
 }
 
-template <class V> VELMOR_OSC_INLINE V splat(double x) noexcept
+// Fractional part of non-negative phases.
+VELMOR_OSC_INLINE F8 wrap(F8 t) noexcept
 {
-    return V{} + x;
+    return t - __builtin_convertvector(__builtin_convertvector(t, I8), F8);
 }
 
 // Polynomial band-limited step around the phase wrap. The increment stays
 // below 0.5, so at most one of the two sides applies.
-template <class V> VELMOR_OSC_INLINE V blep(V t, V d, V inv) noexcept
+VELMOR_OSC_INLINE F8 blep(F8 t, float d, float inv) noexcept
 {
-    const V zero = splat<V>(0.0), one = splat<V>(1.0), two = splat<V>(2.0);
-    const V x1 = t * inv;
-    const V rising = t < d ? two * x1 - x1 * x1 - one : zero;
-    const V x2 = (t - one) * inv;
-    const V falling = t > one - d ? x2 * x2 + two * x2 + one : zero;
+    const F8 zero = F8{} + 0.0f;
+    const F8 x1 = t * inv;
+    const F8 rising = t < d ? (2.0f - x1) * x1 - 1.0f : zero;
+    const F8 x2 = (t - 1.0f) * inv + 1.0f;
+    const F8 falling = t > 1.0f - d ? x2 * x2 : zero;
     return rising + falling;
 }
 
-template <int W, class V> VELMOR_OSC_INLINE V value(V t, V d, V inv, double pw) noexcept
+// The wave without its band-limited steps.
+template <int W> VELMOR_OSC_INLINE F8 naive(F8 t, float pw) noexcept
 {
-    const V one = splat<V>(1.0);
     if constexpr (W == saw)
-        return splat<V>(2.0) * t - one - blep(t, d, inv);
+        return 2.0f * t - 1.0f;
     else if constexpr (W == square)
     {
-        const V pwv = splat<V>(pw);
-        const V level = t < pwv ? one : -one;
-        V shifted = t + (one - pwv);
-        shifted = shifted >= one ? shifted - one : shifted;
-        return level + blep(t, d, inv) - blep(shifted, d, inv) - splat<V>(2.0 * pw - 1.0);
+        const F8 one = F8{} + 1.0f;
+        return (t < pw ? one : -one) - (2.0f * pw - 1.0f);
     }
     else if constexpr (W == triangle)
     {
-        V a = t - splat<V>(0.5);
-        a = a < splat<V>(0.0) ? -a : a;
-        return one - splat<V>(4.0) * a;
+        F8 a = t - 0.5f;
+        a = a < 0.0f ? -a : a;
+        return 1.0f - 4.0f * a;
     }
     else
+        return fast::sineTurn(t);
+}
+
+// The band-limited steps that smooth the saw's and the square's jumps.
+template <int W> VELMOR_OSC_INLINE F8 steps(F8 t, float d, float inv, float pw) noexcept
+{
+    if constexpr (W == saw)
+        return -blep(t, d, inv);
+    else
     {
-        constexpr double twoPi = 6.283185307179586;
-        V r;
-        for (int i = 0; i < width<V>; ++i)
-            r[i] = std::sin(twoPi * t[i]);
-        return r;
+        F8 shifted = t + (1.0f - pw);
+        shifted = shifted >= 1.0f ? shifted - 1.0f : shifted;
+        return blep(t, d, inv) - blep(shifted, d, inv);
     }
 }
 
-// Lane i plus lane i + 4, then the pairs: the same order of additions for
-// every vector width, so all instruction sets give the same sum.
-VELMOR_OSC_INLINE double laneSum(Lane4 a, Lane4 b) noexcept
+// True when some sample of the chunk (phases p .. p + (len - 1) d) lies within
+// one increment of the jump at phase 0, judged with room for the float
+// rounding of the phases.
+VELMOR_OSC_INLINE bool nearJump(double p, double d, int len) noexcept
 {
-    const Lane4 s = a + b;
-    return (s[0] + s[1]) + (s[2] + s[3]);
+    constexpr double margin = 1.0e-5;
+    return (p < d + margin) | (p + len * d > 1.0 - margin); // no branch: the outcome is hard to predict
 }
 
-VELMOR_OSC_INLINE double laneSum(Lane8 a) noexcept
+template <int W> VELMOR_OSC_INLINE bool hasSteps(double p, double d, float pw, int len) noexcept
 {
-    const Lane4 lo{a[0], a[1], a[2], a[3]}, hi{a[4], a[5], a[6], a[7]};
-    return laneSum(lo, hi);
+    if constexpr (W == saw)
+        return nearJump(p, d, len);
+    else if constexpr (W == square)
+    {
+        double shifted = p + (1.0 - pw);
+        shifted -= shifted >= 1.0 ? 1.0 : 0.0;
+        return nearJump(p, d, len) | nearJump(shifted, d, len);
+    }
+    else
+        return false;
 }
 
+// Phase `phase` of each unison voice advances by `inc` per sample; `invInc`
+// is 1 / inc (0 for a silent voice). `gainL` and `gainR` carry the level,
+// the unison normalisation and the pan of each voice.
 struct Bank
 {
     double* phase;
     const double* inc;
-    const double* invInc;
-    const double* gainL;
-    const double* gainR;
+    const float* invInc;
+    const float* gainL;
+    const float* gainR;
 };
 
-constexpr int off = -1;
-
-template <int W, class V> VELMOR_OSC_INLINE V step(V& t, V d, V inv, V level, double pw) noexcept
+// Two passes keep the sums in registers. Most voices neither wrap nor come
+// near a jump within a chunk: their plain wave needs no wrapping of the
+// phase and no steps. The few others follow with the full computation.
+template <int W>
+VELMOR_OSC_INLINE void renderBank(const Bank& b, int unison, float pw, float* left, float* right,
+                                  int len) noexcept
 {
-    const V v = value<W>(t, d, inv, pw) * level;
-    t += d;
-    t = t >= splat<V>(1.0) ? t - splat<V>(1.0) : t;
-    return v;
-}
-
-// All eight lanes in one 512-bit vector per bank.
-template <int W1, int W2>
-VELMOR_OSC_INLINE void render8(const Bank& a, const Bank& b, double levelA, double levelB, double pw,
-                               double* left, double* right, int len) noexcept
-{
-    using V = Lane8;
-    V ta = load<V>(a.phase), tb = load<V>(b.phase);
-    const V da = load<V>(a.inc), db = load<V>(b.inc);
-    const V ia = load<V>(a.invInc), ib = load<V>(b.invInc);
-    const V gl = load<V>(a.gainL), gr = load<V>(a.gainR);
-    const V la = splat<V>(levelA), lb = splat<V>(levelB);
-    for (int s = 0; s < len; ++s)
+    const F8 first{0, 1, 2, 3, 4, 5, 6, 7};
+    const F8 second = first + 8.0f;
+    F8 l0 = load(left), l1 = load(left + 8), r0 = load(right), r1 = load(right + 8);
+    // Sorted first, in a scalar loop of its own, so the vector loop below
+    // keeps every sum in a register.
+    unsigned full = 0;
+    if constexpr (W == saw || W == square)
     {
-        V v = step<W1>(ta, da, ia, la, pw);
-        if constexpr (W2 != off)
-            v += step<W2>(tb, db, ib, lb, pw);
-        left[s] = laneSum(v * gl);
-        right[s] = laneSum(v * gr);
-    }
-    store(a.phase, ta);
-    if constexpr (W2 != off)
-        store(b.phase, tb);
-}
-
-// Two 256-bit halves per bank; the upper half is skipped when no unison
-// voice uses it.
-template <int W1, int W2>
-VELMOR_OSC_INLINE void render4(const Bank& a, const Bank& b, double levelA, double levelB, double pw,
-                               bool upper, double* left, double* right, int len) noexcept
-{
-    using V = Lane4;
-    V ta0 = load<V>(a.phase), ta1 = load<V>(a.phase + 4);
-    V tb0 = load<V>(b.phase), tb1 = load<V>(b.phase + 4);
-    const V da0 = load<V>(a.inc), da1 = load<V>(a.inc + 4);
-    const V db0 = load<V>(b.inc), db1 = load<V>(b.inc + 4);
-    const V ia0 = load<V>(a.invInc), ia1 = load<V>(a.invInc + 4);
-    const V ib0 = load<V>(b.invInc), ib1 = load<V>(b.invInc + 4);
-    const V gl0 = load<V>(a.gainL), gl1 = load<V>(a.gainL + 4);
-    const V gr0 = load<V>(a.gainR), gr1 = load<V>(a.gainR + 4);
-    const V la = splat<V>(levelA), lb = splat<V>(levelB);
-    const V zero = splat<V>(0.0);
-    for (int s = 0; s < len; ++s)
-    {
-        V v0 = step<W1>(ta0, da0, ia0, la, pw);
-        if constexpr (W2 != off)
-            v0 += step<W2>(tb0, db0, ib0, lb, pw);
-        V v1 = zero;
-        if (upper)
+        // Per-voice bookkeeping across all eight voices at once, four to a
+        // vector: which voices need drawing in full, and the line a + b s
+        // that all others sum to (away from its jumps a saw is a straight
+        // line over the chunk, a square a constant). Unused voices have zero
+        // gains and stay out of the full set.
+        using D4 = double __attribute__((vector_size(32)));
+        using M4 = std::int64_t __attribute__((vector_size(32)));
+        constexpr double margin = 1.0e-5;
+        D4 al{}, ar{}, bl{}, br{};
+        for (int h = 0; h < (unison + 3) / 4; ++h) // only the halves in use
         {
-            v1 = step<W1>(ta1, da1, ia1, la, pw);
-            if constexpr (W2 != off)
-                v1 += step<W2>(tb1, db1, ib1, lb, pw);
+            D4 p, d, gl, gr;
+            std::memcpy(&p, b.phase + 4 * h, sizeof p);
+            std::memcpy(&d, b.inc + 4 * h, sizeof d);
+            for (int i = 0; i < 4; ++i)
+            {
+                gl[i] = b.gainL[4 * h + i];
+                gr[i] = b.gainR[4 * h + i];
+            }
+            const D4 q = p + len * d;
+            M4 near = (p < d + margin) | (q > 1.0 - margin);
+            D4 a, slope = D4{} + 0.0;
+            if constexpr (W == saw)
+            {
+                a = 2.0 * p - 1.0;
+                slope = 2.0 * d;
+            }
+            else
+            {
+                D4 shifted = p + (1.0 - pw);
+                shifted = shifted >= 1.0 ? shifted - 1.0 : shifted;
+                const D4 qs = shifted + len * d;
+                near |= (shifted < d + margin) | (qs > 1.0 - margin);
+                a = (p < static_cast<double>(pw) ? D4{} + 1.0 : D4{} - 1.0) - (2.0 * pw - 1.0);
+            }
+            for (int i = 0; i < 4; ++i)
+                if (4 * h + i < unison && near[i] != 0)
+                    full |= 1u << (4 * h + i);
+            const D4 weight = near != 0 ? D4{} : D4{} + 1.0;
+            al += weight * a * gl;
+            ar += weight * a * gr;
+            bl += weight * slope * gl;
+            br += weight * slope * gr;
         }
-        left[s] = laneSum(v0 * gl0, v1 * gl1);
-        right[s] = laneSum(v0 * gr0, v1 * gr1);
+        const auto sum = [](D4 v) noexcept { return (v[0] + v[1]) + (v[2] + v[3]); };
+        const F8 sl = F8{} + static_cast<float>(sum(bl)), sr = F8{} + static_cast<float>(sum(br));
+        const float la = static_cast<float>(sum(al)), ra = static_cast<float>(sum(ar));
+        l0 += la + first * sl;
+        l1 += la + second * sl;
+        r0 += ra + first * sr;
+        r1 += ra + second * sr;
     }
-    store(a.phase, ta0);
-    store(a.phase + 4, ta1);
-    if constexpr (W2 != off)
-    {
-        store(b.phase, tb0);
-        store(b.phase + 4, tb1);
-    }
-}
-
-template <int W1, int W2>
-VELMOR_OSC_INLINE void render(bool wide, const Bank& a, const Bank& b, double levelA, double levelB,
-                              double pw, bool upper, double* left, double* right, int len) noexcept
-{
-    if (wide)
-        render8<W1, W2>(a, b, levelA, levelB, pw, left, right, len);
     else
-        render4<W1, W2>(a, b, levelA, levelB, pw, upper, left, right, len);
+    {
+        for (int j = 0; j < unison; ++j)
+        {
+            const double p = b.phase[j], d = b.inc[j];
+            full |= static_cast<unsigned>(hasSteps<W>(p, d, pw, len) | (p + len * d >= 1.0)) << j;
+        }
+        for (int j = 0; j < unison; ++j)
+        {
+            if ((full >> j) & 1u)
+                continue;
+            const float pf = static_cast<float>(b.phase[j]), df = static_cast<float>(b.inc[j]);
+            const float gl = b.gainL[j], gr = b.gainR[j];
+            const F8 v0 = naive<W>(pf + first * df, pw);
+            const F8 v1 = naive<W>(pf + second * df, pw);
+            l0 += v0 * gl;
+            r0 += v0 * gr;
+            l1 += v1 * gl;
+            r1 += v1 * gr;
+        }
+    }
+    for (; full != 0; full &= full - 1)
+    {
+        const int j = __builtin_ctz(full);
+        const double p = b.phase[j], d = b.inc[j];
+        const float pf = static_cast<float>(p), df = static_cast<float>(d), inv = b.invInc[j];
+        const float gl = b.gainL[j], gr = b.gainR[j];
+        const F8 t0 = wrap(pf + first * df);
+        F8 v0 = naive<W>(t0, pw);
+        if constexpr (W == saw || W == square)
+            v0 += steps<W>(t0, df, inv, pw);
+        const F8 t1 = wrap(pf + second * df);
+        F8 v1 = naive<W>(t1, pw);
+        if constexpr (W == saw || W == square)
+            v1 += steps<W>(t1, df, inv, pw);
+        l0 += v0 * gl;
+        r0 += v0 * gr;
+        l1 += v1 * gl;
+        r1 += v1 * gr;
+    }
+    for (int j = 0; j < unison; ++j)
+    {
+        const double q = b.phase[j] + len * b.inc[j];
+        b.phase[j] = q - static_cast<double>(static_cast<std::int64_t>(q));
+    }
+    store(left, l0);
+    store(left + 8, l1);
+    store(right, r0);
+    store(right + 8, r1);
 }
 
-template <int W1>
-VELMOR_OSC_INLINE void renderSecond(bool wide, int wave2, const Bank& a, const Bank& b, double levelA,
-                                    double levelB, double pw, bool upper, double* left, double* right,
-                                    int len) noexcept
+// Adds `len` samples (at most `chunk`) of the bank's first `unison` voices to
+// left and right, which hold room for `chunk` samples.
+VELMOR_OSC_INLINE void renderBank(int wave, const Bank& b, int unison, float pw, float* left, float* right,
+                                  int len) noexcept
 {
-    switch (wave2)
+    switch (wave)
     {
-    case off:
-        render<W1, off>(wide, a, b, levelA, levelB, pw, upper, left, right, len);
-        break;
     case square:
-        render<W1, square>(wide, a, b, levelA, levelB, pw, upper, left, right, len);
+        renderBank<square>(b, unison, pw, left, right, len);
         break;
     case triangle:
-        render<W1, triangle>(wide, a, b, levelA, levelB, pw, upper, left, right, len);
+        renderBank<triangle>(b, unison, pw, left, right, len);
         break;
     case sine:
-        render<W1, sine>(wide, a, b, levelA, levelB, pw, upper, left, right, len);
+        renderBank<sine>(b, unison, pw, left, right, len);
         break;
     default:
-        render<W1, saw>(wide, a, b, levelA, levelB, pw, upper, left, right, len);
+        renderBank<saw>(b, unison, pw, left, right, len);
         break;
     }
 }
 
-// Writes `len` samples of both banks (wave2 `off` skips oscillator 2). Both
-// banks share the unison pan gains of bank a. `wide` selects 512-bit vectors;
-// only callers compiled for them may pass true.
-VELMOR_OSC_INLINE void renderBanks(bool wide, int wave1, int wave2, const Bank& a, const Bank& b,
-                                   double levelA, double levelB, double pw, bool upper, double* left,
-                                   double* right, int len) noexcept
+// A single sine (the sub oscillator): `len` samples of sin(2 pi phase) x level
+// into out, phase advanced.
+VELMOR_OSC_INLINE void renderSine(double& phase, double inc, float level, float* out, int len) noexcept
 {
-    switch (wave1)
-    {
-    case square:
-        renderSecond<square>(wide, wave2, a, b, levelA, levelB, pw, upper, left, right, len);
-        break;
-    case triangle:
-        renderSecond<triangle>(wide, wave2, a, b, levelA, levelB, pw, upper, left, right, len);
-        break;
-    case sine:
-        renderSecond<sine>(wide, wave2, a, b, levelA, levelB, pw, upper, left, right, len);
-        break;
-    default:
-        renderSecond<saw>(wide, wave2, a, b, levelA, levelB, pw, upper, left, right, len);
-        break;
-    }
+    const F8 first{0, 1, 2, 3, 4, 5, 6, 7};
+    const float pf = static_cast<float>(phase), df = static_cast<float>(inc);
+    store(out, fast::sineTurn(wrap(pf + first * df)) * level);
+    if (len > 8)
+        store(out + 8, fast::sineTurn(wrap(pf + (first + 8.0f) * df)) * level);
+    const double q = phase + len * inc;
+    phase = q - static_cast<double>(static_cast<std::int64_t>(q));
 }
 } // namespace synth::osc

@@ -26,6 +26,10 @@ void PingPongDelay::prepare(double newSampleRate)
     active = false;
     mixValue.reset(static_cast<int>(std::floor(0.03 * sampleRate)));
     mixValue.setCurrentAndTargetValue(0.0f);
+    sleep.setTail(length);
+    lowPassCoefficient = static_cast<float>(1.0 - std::exp(-twoPi * 6000.0 / sampleRate));
+    highPassCoefficient = static_cast<float>(std::exp(-twoPi * 150.0 / sampleRate));
+    glideCoefficient = static_cast<float>(1.0 - std::exp(-1.0 / (0.05 * sampleRate))); // 50 ms delay glide
 }
 
 void PingPongDelay::process(juce::AudioBuffer<float>& buffer, float mix, double seconds,
@@ -45,6 +49,7 @@ void PingPongDelay::process(juce::AudioBuffer<float>& buffer, float mix, double 
         std::fill(left.begin(), left.end(), 0.0f);
         std::fill(right.begin(), right.end(), 0.0f);
         lpL = lpR = hpL = hpR = prevLpL = prevLpR = 0.0f;
+        sleep.wake();
     }
 
     double target = sampleRate * seconds;
@@ -53,48 +58,98 @@ void PingPongDelay::process(juce::AudioBuffer<float>& buffer, float mix, double 
         smoothedDelay = static_cast<float>(target);
 
     const float fb = feedback >= 0.0f ? std::min(feedback, 0.95f) : 0.0f;
-    const float a = static_cast<float>(1.0 - std::exp(-twoPi * 6000.0 / sampleRate));
-    const float h = static_cast<float>(std::exp(-twoPi * 150.0 / sampleRate));
-    const float s = static_cast<float>(1.0 - std::exp(-1.0 / (0.05 * sampleRate))); // 50 ms delay glide
+    const float a = lowPassCoefficient, h = highPassCoefficient, s = glideCoefficient;
     const float d = static_cast<float>(target);
 
+    // Asleep, the lines hold nothing audible; only the write position, the
+    // delay-time glide and the mix move on.
+    const bool quietInput = synth::inputPeak(buffer) < synth::silenceLevel;
+    if (sleep.asleep() && quietInput)
+    {
+        writePos = static_cast<int>((writePos + static_cast<long long>(n)) % length);
+        smoothedDelay = d + (smoothedDelay - d) * static_cast<float>(std::pow(1.0 - s, n));
+        mixValue.skip(n);
+        return;
+    }
     float* outL = buffer.getWritePointer(0);
     float* outR = channels > 1 ? buffer.getWritePointer(1) : nullptr;
+    float* lineL = left.data();
+    float* lineR = right.data();
+    const int firstWrite = writePos;
 
+    // The filter states in locals: the compiler cannot tell that the lines
+    // and the buffer leave them alone, and would store them every sample.
+    float sd = smoothedDelay, lowL = lpL, lowR = lpR, highL = hpL, highR = hpR, prevL = prevLpL,
+          prevR = prevLpR;
+    int w = writePos;
     for (int i = 0; i < n; ++i)
     {
-        smoothedDelay += (d - smoothedDelay) * s;
+        sd += (d - sd) * s;
         const float m = mixValue.getNextValue();
 
-        double pos = writePos - static_cast<double>(smoothedDelay);
+        double pos = w - static_cast<double>(sd);
         while (pos < 0.0)
             pos += length;
         const int i0 = static_cast<int>(pos);
         const int i1 = i0 + 1 < length ? i0 + 1 : 0;
         const float frac = static_cast<float>(pos - i0);
-        const float tapL = left[static_cast<size_t>(i0)] +
-                           (left[static_cast<size_t>(i1)] - left[static_cast<size_t>(i0)]) * frac;
-        const float tapR = right[static_cast<size_t>(i0)] +
-                           (right[static_cast<size_t>(i1)] - right[static_cast<size_t>(i0)]) * frac;
+        const float tapL = lineL[i0] + (lineL[i1] - lineL[i0]) * frac;
+        const float tapR = lineR[i0] + (lineR[i1] - lineR[i0]) * frac;
 
         const float inL = outL[i];
         const float inR = outR != nullptr ? outR[i] : inL;
 
-        lpR += (fb * tapL - lpR) * a;
-        hpR = h * (hpR + lpR - prevLpR);
-        prevLpR = lpR;
-        lpL += ((inL + inR) * 0.5f + fb * tapR - lpL) * a;
-        hpL = h * (hpL + lpL - prevLpL);
-        prevLpL = lpL;
+        lowR += (fb * tapL - lowR) * a;
+        highR = h * (highR + lowR - prevR);
+        prevR = lowR;
+        lowL += ((inL + inR) * 0.5f + fb * tapR - lowL) * a;
+        highL = h * (highL + lowL - prevL);
+        prevL = lowL;
 
-        left[static_cast<size_t>(writePos)] = hpL;
-        right[static_cast<size_t>(writePos)] = hpR;
+        lineL[w] = highL;
+        lineR[w] = highR;
 
         outL[i] += m * tapL;
         if (outR != nullptr)
             outR[i] += m * tapR;
-        if (++writePos >= length)
-            writePos = 0;
+        if (++w >= length)
+            w = 0;
     }
+    // Ask for the next block's memory now: the taps and the write position
+    // move on through lines far larger than the caches, and a short block
+    // leaves the hardware's own prefetching too little time.
+    {
+        double next = w - static_cast<double>(sd);
+        while (next < 0.0)
+            next += length;
+        constexpr int floatsPerLine = 16;
+        const int firstTap = std::min(static_cast<int>(next), length - 1);
+        for (int k = 0; k <= n + floatsPerLine && k < length; k += floatsPerLine)
+        {
+            const int tap = firstTap + k < length ? firstTap + k : firstTap + k - length;
+            const int write = w + k < length ? w + k : w + k - length;
+            __builtin_prefetch(lineL + tap);
+            __builtin_prefetch(lineR + tap);
+            __builtin_prefetch(lineL + write, 1);
+            __builtin_prefetch(lineR + write, 1);
+        }
+    }
+    smoothedDelay = sd;
+    lpL = lowL;
+    lpR = lowR;
+    hpL = highL;
+    hpR = highR;
+    prevLpL = prevL;
+    prevLpR = prevR;
+    writePos = w;
     synth::sleepUnlessFinite(active, lpL, lpR, hpL, hpR);
+
+    // The tail is what this block wrote into the lines: once everything
+    // written for a whole line length is silent, so is every tap to come.
+    const int firstRun = std::min(n, length - firstWrite);
+    const int secondRun = std::min(n - firstRun, firstWrite);
+    const float tailPeak =
+        std::max({synth::peakOf(lineL + firstWrite, firstRun), synth::peakOf(lineR + firstWrite, firstRun),
+                  synth::peakOf(lineL, secondRun), synth::peakOf(lineR, secondRun)});
+    sleep.update(!quietInput || !(tailPeak < synth::silenceLevel), n);
 }

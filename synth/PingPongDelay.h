@@ -1,5 +1,7 @@
 #pragma once
 
+#include "EffectSleep.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <vector>
@@ -15,6 +17,8 @@ public:
     bool isActive() const noexcept { return active; }
     float smoothedDelaySamples() const noexcept { return smoothedDelay; }
     int lineLength() const noexcept { return length; }
+    bool isSleeping() const noexcept { return active && sleep.asleep(); }
+    void allowSleep(bool allowed) noexcept { sleep.allowSleep(allowed); }
 
 private:
     double sampleRate = 48000.0;
@@ -27,5 +31,8 @@ private:
     float hpL = 0.0f, hpR = 0.0f;
     float prevLpL = 0.0f, prevLpR = 0.0f;
     bool active = false;
+    // Derived from the sample rate in prepare.
+    float lowPassCoefficient = 0.0f, highPassCoefficient = 0.0f, glideCoefficient = 0.0f;
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> mixValue;
+    synth::SleepWatch sleep; // the tail is the whole line
 };

@@ -18,6 +18,8 @@ void ReverbStage::prepare(double newSampleRate, int maximumBlockSize)
     mixValue.reset(static_cast<int>(std::floor(0.03 * sampleRate)));
     mixValue.setCurrentAndTargetValue(0.0f);
     active = false;
+    sleep.setTail(static_cast<int>(0.5 * sampleRate));
+    highPassCoefficient = static_cast<float>(std::exp(-2.0 * 3.14159265358979323846 * 200.0 / sampleRate));
 }
 
 void ReverbStage::process(juce::AudioBuffer<float>& buffer, float mix, float size) noexcept
@@ -34,9 +36,10 @@ void ReverbStage::process(juce::AudioBuffer<float>& buffer, float mix, float siz
     {
         reverb.reset();
         hpOutL = hpOutR = hpInL = hpInR = 0.0f;
+        sleep.wake();
     }
 
-    juce::Reverb::Parameters rp;
+    synth::RoomReverb::Parameters rp;
     rp.roomSize = clamp01(size) * 0.65f + 0.3f;
     rp.damping = 0.45f;
     rp.wetLevel = 1.0f;
@@ -45,26 +48,60 @@ void ReverbStage::process(juce::AudioBuffer<float>& buffer, float mix, float siz
     rp.freezeMode = 0.0f;
     reverb.setParameters(rp);
 
+    // A louder send would lift what is left of the tail above silence.
+    if (sleep.asleep() && mixValue.getTargetValue() > sleepMix)
+        sleep.wake();
+    const bool quietInput = synth::inputPeak(buffer) < synth::silenceLevel;
+    if (sleep.asleep() && quietInput)
+    {
+        reverb.skip(n);
+        mixValue.skip(n);
+        return;
+    }
+
     // Grows only for a block longer than announced.
     if (scratch.getNumSamples() < n)
         scratch.setSize(2, n, false, false, true);
 
-    const float h = static_cast<float>(std::exp(-2.0 * 3.14159265358979323846 * 200.0 / sampleRate));
+    const float h = highPassCoefficient;
     const float* inL = buffer.getReadPointer(0);
     const float* inR = channels > 1 ? buffer.getReadPointer(1) : inL;
     float* wl = scratch.getWritePointer(0);
     float* wr = scratch.getWritePointer(1);
+    // The states in locals, so the stores into the scratch do not force
+    // them through memory every sample.
+    float yl = hpOutL, yr = hpOutR, xl = hpInL, xr = hpInR;
     for (int i = 0; i < n; ++i)
     {
-        hpOutL = h * (hpOutL + inL[i] - hpInL);
-        hpInL = inL[i];
-        hpOutR = h * (hpOutR + inR[i] - hpInR);
-        hpInR = inR[i];
-        wl[i] = hpOutL;
-        wr[i] = hpOutR;
+        yl = h * (yl + inL[i] - xl);
+        xl = inL[i];
+        yr = h * (yr + inR[i] - xr);
+        xr = inR[i];
+        wl[i] = yl;
+        wr[i] = yr;
     }
+    hpOutL = yl;
+    hpOutR = yr;
+    hpInL = xl;
+    hpInR = xr;
     reverb.processStereo(wl, wr, n);
     synth::sleepUnlessFinite(active, hpOutL, hpOutR);
+
+    // The reverb's contribution to the output, at the larger of the mix values
+    // this block passes through.
+    const float reach = 0.4f * std::max(mixValue.getCurrentValue(), mixValue.getTargetValue());
+    const float wetPeak = std::max(synth::peakOf(wl, n), synth::peakOf(wr, n)) * reach;
+    sleep.update(!quietInput || !(wetPeak < synth::silenceLevel), n);
+    if (sleep.asleep())
+    {
+        // The framework's denormal guard rounds the reverb's state onto a
+        // grid, so its tail ends in a faint loop that never decays. Falling
+        // asleep clears it: the output then differs from a reverb kept running
+        // by no more than that loop, which was below silence.
+        reverb.reset();
+        hpOutL = hpOutR = hpInL = hpInR = 0.0f;
+        sleepMix = mixValue.getTargetValue();
+    }
 
     float* outL = buffer.getWritePointer(0);
     if (channels > 1)

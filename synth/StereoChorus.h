@@ -1,5 +1,7 @@
 #pragma once
 
+#include "EffectSleep.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <vector>
@@ -13,6 +15,8 @@ public:
     void process(juce::AudioBuffer<float>& buffer, float mix, float rateHz, float depth) noexcept;
 
     float currentMix() const noexcept { return mixValue.getCurrentValue(); }
+    bool isSleeping() const noexcept { return sleep.asleep(); }
+    void allowSleep(bool allowed) noexcept { sleep.allowSleep(allowed); }
 
 private:
     double sampleRate = 48000.0;
@@ -20,5 +24,8 @@ private:
     std::vector<float> right;
     int writePos = 0;
     double phase = 0.0;
+    // The per-sample rotation of the sweep, kept while the rate holds.
+    double rotationIncrement = -1.0, rotationSin = 0.0, rotationCos = 1.0;
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> mixValue;
+    synth::SleepWatch sleep; // the tail is the line: there is no feedback
 };

@@ -1,5 +1,6 @@
 #include "SynthEngine.h"
 
+#include "EffectSleep.h"
 #include "SoftClip.h"
 #include "Voice.h"
 
@@ -87,13 +88,32 @@ void SynthEngine::render(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& mid
     delay.process(buffer, params.delayMix, params.delayTime * 60.0 / tempo, params.delayFeedback);
     reverb.process(buffer, params.reverbMix, params.reverbSize);
 
-    outputGain.setTargetValue(gainFor(params.volume));
-    float* const* out = buffer.getArrayOfWritePointers();
-    for (int i = 0; i < n; ++i)
+    if (!(params.volume == gainVolume))
     {
-        const float g = outputGain.getNextValue();
+        gainVolume = params.volume;
+        gainLinear = gainFor(params.volume);
+    }
+    outputGain.setTargetValue(gainLinear);
+    float* const* out = buffer.getArrayOfWritePointers();
+    if (outputGain.isSmoothing())
+        for (int i = 0; i < n; ++i)
+        {
+            const float g = outputGain.getNextValue();
+            for (int c = 0; c < channels; ++c)
+                out[c][i] = synth::softClip(out[c][i] * g);
+        }
+    else
+    {
+        // A steady gain: one vector multiply, and the clipper only where a
+        // sample goes beyond its linear range.
+        const float g = outputGain.getTargetValue();
         for (int c = 0; c < channels; ++c)
-            out[c][i] = synth::softClip(out[c][i] * g);
+        {
+            juce::FloatVectorOperations::multiply(out[c], g, n);
+            if (!(synth::peakOf(out[c], n) <= synth::softClipKnee))
+                for (int i = 0; i < n; ++i)
+                    out[c][i] = synth::softClip(out[c][i]);
+        }
     }
     publishDisplay();
 }

@@ -69,6 +69,7 @@ private:
     PingPongDelay delay;
     ReverbStage reverb;
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> outputGain{0.0f};
+    float gainVolume = 0.0f, gainLinear = 1.0f; // the last volume and its linear factor
     EngineDisplayState display;
     bool seeded = false;
     juce::int64 randomSeed = 0;

@@ -1,16 +1,18 @@
 #include "Voice.h"
 
+#include "FastMath.h"
 #include "OscillatorBank.h"
 #include "SynthEngine.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace synth
 {
 namespace
 {
-constexpr double twoPi = 6.283185307179586;
+constexpr double log2e = 1.4426950408889634;
 
 // Keeps a phase increment in 0..maxIncrement. A non-finite pitch yields a
 // silent, frozen oscillator instead of a runaway phase.
@@ -35,72 +37,115 @@ double semitoneRatio(double semitones) noexcept
 
 struct OscillatorJob
 {
-    int wave1, wave2;
-    bool osc2On;
-    bool upper;
-    double level1, level2, pulseWidth;
+    int wave1, wave2; // wave2 is osc::off when oscillator 2 is silent
+    int unison;
+    float pulseWidth;
     osc::Bank bank1, bank2;
 };
 
-#define VELMOR_OSC_BODY(wide)                                                                                \
-    osc::renderBanks(wide, job.wave1, job.osc2On ? job.wave2 : osc::off, job.bank1, job.bank2, job.level1,   \
-                     job.level2, job.pulseWidth, job.upper, left, right, len);
+constexpr int off = -1;
 
-void renderOscillatorsGeneric(const OscillatorJob& job, double* left, double* right, int len) noexcept
+#define VELMOR_OSC_BODY                                                                                      \
+    osc::renderBank(job.wave1, job.bank1, job.unison, job.pulseWidth, left, right, len);                     \
+    if (job.wave2 != off)                                                                                    \
+        osc::renderBank(job.wave2, job.bank2, job.unison, job.pulseWidth, left, right, len);
+
+void renderOscillatorsGeneric(const OscillatorJob& job, float* left, float* right, int len) noexcept
 {
-    VELMOR_OSC_BODY(false)
+    VELMOR_OSC_BODY
+}
+
+void renderSubGeneric(double& phase, double inc, float level, float* out, int len) noexcept
+{
+    osc::renderSine(phase, inc, level, out, len);
+}
+
+// The voice filter over one chunk: one channel for both (linked) or two.
+// Packing the filter states into vectors would put shuffles into the
+// recursion, so the per-sample chain stays scalar.
+#if defined(__GNUC__) && !defined(__clang__)
+#define VELMOR_SCALAR_CHAIN __attribute__((optimize("no-tree-slp-vectorize")))
+#else
+#define VELMOR_SCALAR_CHAIN
+#endif
+
+VELMOR_SCALAR_CHAIN
+void filterChunkGeneric(VoiceFilter& f, bool linked, float* left, float* right, int n, int type) noexcept
+{
+    if (linked)
+        f.processLinked(left, right, n, type);
+    else
+        f.processStereo(left, right, n, type);
 }
 
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
-// The same kernel with wider registers: 256-bit vectors cover four unison
-// voices, 512-bit vectors all eight. FMA stays off and the lane sums keep one
-// order, so every version computes the same samples.
-__attribute__((target("avx2"))) void renderOscillatorsAvx2(const OscillatorJob& job, double* left,
-                                                           double* right, int len) noexcept
+// The filter's recursion is a chain of dependent multiply-adds: fused, each
+// link takes one instruction's latency instead of two.
+__attribute__((target("avx2,fma"))) VELMOR_SCALAR_CHAIN void
+filterChunkFma(VoiceFilter& f, bool linked, float* left, float* right, int n, int type) noexcept
 {
-    VELMOR_OSC_BODY(false)
+    if (linked)
+        f.processLinked(left, right, n, type);
+    else
+        f.processStereo(left, right, n, type);
 }
 
-__attribute__((target("avx512f"))) void renderOscillatorsAvx512(const OscillatorJob& job, double* left,
-                                                                double* right, int len) noexcept
+// The same kernel with 256-bit registers and fused multiply-add.
+__attribute__((target("avx2,fma"))) void renderOscillatorsAvx2(const OscillatorJob& job, float* left,
+                                                               float* right, int len) noexcept
 {
-    VELMOR_OSC_BODY(true)
+    VELMOR_OSC_BODY
 }
 
-enum class Kernel
+__attribute__((target("avx2,fma"))) void renderSubAvx2(double& phase, double inc, float level, float* out,
+                                                       int len) noexcept
 {
-    generic,
-    avx2,
-    avx512
-};
+    osc::renderSine(phase, inc, level, out, len);
+}
 
 // Chosen once at load time; the CPU model is initialised explicitly because
 // this may run before the runtime's own constructors.
-const Kernel kernel = []
+const bool useAvx2 = []
 {
     __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx512f"))
-        return Kernel::avx512;
-    return __builtin_cpu_supports("avx2") ? Kernel::avx2 : Kernel::generic;
+    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
 }();
 
-void renderOscillators(const OscillatorJob& job, double* left, double* right, int len) noexcept
+void filterChunk(VoiceFilter& f, bool linked, float* left, float* right, int n, int type) noexcept
 {
-    switch (kernel)
-    {
-    case Kernel::avx512:
-        renderOscillatorsAvx512(job, left, right, len);
-        break;
-    case Kernel::avx2:
+    if (useAvx2)
+        filterChunkFma(f, linked, left, right, n, type);
+    else
+        filterChunkGeneric(f, linked, left, right, n, type);
+}
+
+void renderSub(double& phase, double inc, float level, float* out, int len) noexcept
+{
+    if (useAvx2)
+        renderSubAvx2(phase, inc, level, out, len);
+    else
+        renderSubGeneric(phase, inc, level, out, len);
+}
+
+void renderOscillators(const OscillatorJob& job, float* left, float* right, int len) noexcept
+{
+    if (useAvx2)
         renderOscillatorsAvx2(job, left, right, len);
-        break;
-    case Kernel::generic:
+    else
         renderOscillatorsGeneric(job, left, right, len);
-        break;
-    }
 }
 #else
-void renderOscillators(const OscillatorJob& job, double* left, double* right, int len) noexcept
+void renderSub(double& phase, double inc, float level, float* out, int len) noexcept
+{
+    renderSubGeneric(phase, inc, level, out, len);
+}
+
+void filterChunk(VoiceFilter& f, bool linked, float* left, float* right, int n, int type) noexcept
+{
+    filterChunkGeneric(f, linked, left, right, n, type);
+}
+
+void renderOscillators(const OscillatorJob& job, float* left, float* right, int len) noexcept
 {
     renderOscillatorsGeneric(job, left, right, len);
 }
@@ -214,35 +259,51 @@ void Voice::prepareRender() noexcept
     loadEnvelopes();
 
     unison = p.unisonVoices >= 1 ? std::min(p.unisonVoices, maxUnison) : 1;
-    norm = 1.0f / std::sqrt(static_cast<float>(unison));
     pulseWidth = p.pulseWidth >= 0.05f ? std::min(p.pulseWidth, 0.95f) : 0.05f;
     vibratoDepth = engine.getModWheel() * p.wheelVibrato + p.lfoToPitch;
     osc2On = p.osc2Level > 0.0001f;
 
-    for (int j = 0; j < maxUnison; ++j)
+    const Layout now{unison,     p.unisonDetune, p.unisonWidth, p.osc1Fine, p.osc1Semi,
+                     p.osc2Fine, p.osc2Semi,     p.osc1Level,   p.osc2Level};
+    if (!(now == layout))
     {
-        float pan = 0.0f;
-        detune[j] = 0.0f;
-        if (unison >= 2 && j < unison)
+        layout = now;
+        const float norm = 1.0f / std::sqrt(static_cast<float>(unison));
+        centred = true;
+        for (int j = 0; j < maxUnison; ++j)
         {
-            const float pos = 2.0f * static_cast<float>(j) / static_cast<float>(unison - 1) - 1.0f;
-            detune[j] = p.unisonDetune * pos;
-            pan = juce::jlimit(-1.0f, 1.0f, p.unisonWidth * pos);
+            float pan = 0.0f;
+            detune[j] = 0.0f;
+            if (unison >= 2 && j < unison)
+            {
+                const float pos = 2.0f * static_cast<float>(j) / static_cast<float>(unison - 1) - 1.0f;
+                detune[j] = p.unisonDetune * pos;
+                pan = juce::jlimit(-1.0f, 1.0f, p.unisonWidth * pos);
+            }
+            // Constant-power pan; voices beyond the unison count stay silent and frozen.
+            const bool used = j < unison;
+            gainL[j] = used ? static_cast<float>(std::sqrt((1.0 - pan) * 0.5)) : 0.0f;
+            gainR[j] = used ? static_cast<float>(std::sqrt((1.0 + pan) * 0.5)) : 0.0f;
+            centred = centred && gainL[j] == gainR[j];
+            mix1L[j] = gainL[j] * p.osc1Level * norm;
+            mix1R[j] = gainR[j] * p.osc1Level * norm;
+            mix2L[j] = gainL[j] * p.osc2Level * norm;
+            mix2R[j] = gainR[j] * p.osc2Level * norm;
+            ratio1[j] = used ? semitoneRatio((detune[j] + p.osc1Fine) * 0.01 + p.osc1Semi) : 0.0;
+            ratio2[j] = used ? semitoneRatio((detune[j] + p.osc2Fine) * 0.01 + p.osc2Semi) : 0.0;
+            invRatio1[j] = ratio1[j] > 0.0 ? 1.0 / ratio1[j] : 0.0;
+            invRatio2[j] = ratio2[j] > 0.0 ? 1.0 / ratio2[j] : 0.0;
         }
-        // Constant-power pan; lanes beyond the unison count stay silent and frozen.
-        const bool used = j < unison;
-        gainL[j] = used ? std::sqrt((1.0 - pan) * 0.5) : 0.0;
-        gainR[j] = used ? std::sqrt((1.0 + pan) * 0.5) : 0.0;
-        ratio1[j] = used ? semitoneRatio((detune[j] + p.osc1Fine) * 0.01 + p.osc1Semi) : 0.0;
-        ratio2[j] = used ? semitoneRatio((detune[j] + p.osc2Fine) * 0.01 + p.osc2Semi) : 0.0;
-        invRatio1[j] = ratio1[j] > 0.0 ? 1.0 / ratio1[j] : 0.0;
-        invRatio2[j] = ratio2[j] > 0.0 ? 1.0 / ratio2[j] : 0.0;
+        subRatio = semitoneRatio(p.osc1Semi - 12.0 + p.osc1Fine * 0.01);
+        tickPitch = std::numeric_limits<double>::quiet_NaN(); // the increments follow the new ratios
     }
-    subRatio = semitoneRatio(p.osc1Semi - 12.0 + p.osc1Fine * 0.01);
     controlCountdown = 0;
-    velocityGain = p.ampGain > -100.0f
-                       ? (1.0f - (1.0f - velocity) * p.velToAmp) * std::pow(10.0f, p.ampGain / 20.0f)
-                       : 0.0f;
+    if (!(p.ampGain == ampGainDb))
+    {
+        ampGainDb = p.ampGain;
+        ampGainLinear = p.ampGain > -100.0f ? std::pow(10.0f, p.ampGain / 20.0f) : 0.0f;
+    }
+    velocityGain = (1.0f - (1.0f - velocity) * p.velToAmp) * ampGainLinear;
 }
 
 void Voice::controlTick(int sampleIndex) noexcept
@@ -254,8 +315,8 @@ void Voice::controlTick(int sampleIndex) noexcept
 
     if (glideTimeConstant > 0.0)
     {
-        currentPitch =
-            targetPitch + (currentPitch - targetPitch) * std::exp(-elapsed / (glideTimeConstant * sr));
+        currentPitch = targetPitch +
+                       (currentPitch - targetPitch) * fast::exp2(-elapsed * log2e / (glideTimeConstant * sr));
         if (!(std::abs(currentPitch - targetPitch) >= 0.0001))
         {
             currentPitch = targetPitch;
@@ -263,7 +324,7 @@ void Voice::controlTick(int sampleIndex) noexcept
         }
     }
     if (pitchEnvLevel > 0.00001)
-        pitchEnvLevel *= std::exp(-elapsed / (clampPitchEnvTime(p.pitchEnvTime) * sr));
+        pitchEnvLevel *= fast::exp2(-elapsed * log2e / (clampPitchEnvTime(p.pitchEnvTime) * sr));
     else
         pitchEnvLevel = 0.0;
 
@@ -271,22 +332,25 @@ void Voice::controlTick(int sampleIndex) noexcept
     const double keyPitch = p.octave * 12.0 + currentPitch;
     const double pitch = bend * p.bendRange + p.pitchEnvAmount * pitchEnvLevel + keyPitch +
                          static_cast<double>(lfo) * vibratoDepth * 0.01;
-    // 2^(a + b) = 2^a * 2^b: the per-unison offsets are fixed for the whole
-    // call, so each tick needs a single power of two for the note itself.
-    const double base = 440.0 * std::exp2((pitch - 69.0) * (1.0 / 12.0)) / sr;
-    const double invBase = base > 0.0 ? 1.0 / base : 0.0; // one division per tick instead of sixteen
-    for (int j = 0; j < maxUnison; ++j)
+    // A steady pitch (no glide, bend, vibrato or pitch envelope in motion)
+    // keeps the increments of the previous tick.
+    if (!(pitch == tickPitch && sr == tickRate))
     {
-        inc1[j] = clampIncrement(base * ratio1[j]);
-        inc2[j] = clampIncrement(base * ratio2[j]);
-        invInc1[j] = inverseIncrement(inc1[j], invBase * invRatio1[j]);
-        invInc2[j] = inverseIncrement(inc2[j], invBase * invRatio2[j]);
+        tickPitch = pitch;
+        tickRate = sr;
+        updateIncrements(pitch, sr);
     }
-    subInc = clampIncrement(base * subRatio);
 
     const double semitones = (keyPitch - 60.0) * p.keyTrack + filterEnvOutput * p.filterEnvAmount +
                              lfo * p.lfoToCutoff + p.velToCutoff * velocity;
-    float f = static_cast<float>(p.cutoff * std::exp2(semitones / 12.0));
+    if (semitones == tickSemitones && p.cutoff == tickCutoff && p.resonance == tickResonance &&
+        sr == filterRate)
+        return; // the filter keeps its coefficients
+    tickSemitones = semitones;
+    tickCutoff = p.cutoff;
+    tickResonance = p.resonance;
+    filterRate = sr;
+    float f = static_cast<float>(p.cutoff * fast::exp2(semitones * (1.0 / 12.0)));
     const float ceiling = static_cast<float>(0.45 * sr);
     // Written so that a non-finite sum lands on the floor.
     f = f >= 20.0f ? std::min(f, ceiling) : 20.0f;
@@ -294,22 +358,45 @@ void Voice::controlTick(int sampleIndex) noexcept
     voiceFilter.updateCoefficients(f, p.resonance, sr);
 }
 
+// 2^(a + b) = 2^a * 2^b: the per-unison offsets are fixed for the whole call,
+// so each tick needs a single power of two for the note itself.
+void Voice::updateIncrements(double pitch, double sr) noexcept
+{
+    if (!(sr == ratesFor))
+    {
+        ratesFor = sr;
+        hzToIncrement = 440.0 / sr;
+    }
+    const double base = hzToIncrement * fast::exp2((pitch - 69.0) * (1.0 / 12.0));
+    // One division for all reciprocals: 1 / (base x ratio) = (1 / base) x (1 / ratio).
+    const double invBase = base > 0.0 ? 1.0 / base : 0.0;
+    // All eight lanes, so the loops vectorise; unused lanes have ratio 0.
+    for (int j = 0; j < maxUnison; ++j)
+    {
+        inc1[j] = clampIncrement(base * ratio1[j]);
+        inc2[j] = clampIncrement(base * ratio2[j]);
+    }
+    for (int j = 0; j < maxUnison; ++j)
+    {
+        invInc1[j] = static_cast<float>(inverseIncrement(inc1[j], invBase * invRatio1[j]));
+        invInc2[j] = static_cast<float>(inverseIncrement(inc2[j], invBase * invRatio2[j]));
+    }
+    subInc = clampIncrement(base * subRatio);
+}
+
 bool Voice::renderChunk(juce::AudioBuffer<float>& buffer, int start, int len) noexcept
 {
     const auto& p = engine.parameters();
-    alignas(32) double left[controlInterval];
-    alignas(32) double right[controlInterval];
-
+    // Oscillator output in place of the filter's input: both sums start at 0.
+    alignas(32) float outL[osc::chunk] = {};
+    alignas(32) float outR[osc::chunk] = {};
     const OscillatorJob job{p.osc1Wave,
-                            p.osc2Wave,
-                            osc2On,
-                            unison > 4,
-                            p.osc1Level,
-                            p.osc2Level,
+                            osc2On ? p.osc2Wave : off,
+                            unison,
                             pulseWidth,
-                            {phase1, inc1, invInc1, gainL, gainR},
-                            {phase2, inc2, invInc2, gainL, gainR}};
-    renderOscillators(job, left, right, len);
+                            {phase1, inc1, invInc1, mix1L, mix1R},
+                            {phase2, inc2, invInc2, mix2L, mix2R}};
+    renderOscillators(job, outL, outR, len);
 
     // Work on local copies: the output buffer could alias the members as far
     // as the compiler knows, which would force every state through memory.
@@ -317,8 +404,6 @@ bool Voice::renderChunk(juce::AudioBuffer<float>& buffer, int start, int len) no
     VoiceEnvelope fenv = filterEnv;
     float fenvOut = filterEnvOutput;
     alignas(32) float gain[controlInterval];
-    alignas(32) float outL[controlInterval];
-    alignas(32) float outR[controlInterval];
 
     const bool fading = !isVoiceActive();
     const float level = velocityGain * 0.5f;
@@ -358,33 +443,31 @@ bool Voice::renderChunk(juce::AudioBuffer<float>& buffer, int start, int len) no
     filterEnv = fenv;
     filterEnvOutput = fenvOut;
 
-    for (int s = 0; s < produced; ++s)
-    {
-        outL[s] = static_cast<float>(left[s]) * norm;
-        outR[s] = static_cast<float>(right[s]) * norm;
-    }
     const bool subOn = p.subLevel > 0.0001f;
     const bool noiseOn = p.noiseLevel > 0.0001f;
     if (subOn || noiseOn)
     {
+        alignas(32) float centre[osc::chunk] = {};
+        if (subOn)
+            renderSub(subPhase, subInc, p.subLevel, centre, produced);
+        if (noiseOn)
+        {
+            alignas(32) float noise[osc::chunk];
+            random.fill(noise, produced);
+            for (int s = 0; s < produced; ++s)
+                centre[s] += (2.0f * std::min(0.9999999f, noise[s]) - 1.0f) * 2.0f * p.noiseLevel;
+        }
         for (int s = 0; s < produced; ++s)
         {
-            float m = 0.0f;
-            if (subOn)
-            {
-                m = static_cast<float>(std::sin(twoPi * subPhase)) * p.subLevel;
-                subPhase += subInc;
-                subPhase -= subPhase >= 1.0 ? 1.0 : 0.0;
-            }
-            if (noiseOn)
-                m += (2.0f * std::min(0.9999999f, random.nextFloat()) - 1.0f) * 2.0f * p.noiseLevel;
-            m *= 0.7071f;
+            const float m = centre[s] * 0.7071f;
             outL[s] += m;
             outR[s] += m;
         }
     }
 
-    voiceFilter.processStereo(outL, outR, produced, p.filterType);
+    // Centred voices feed both channels the same signal; while the two
+    // filter channels also hold the same state, one of them does for both.
+    filterChunk(voiceFilter, centred && voiceFilter.channelsMatch(), outL, outR, produced, p.filterType);
     voiceFilter.resetIfNotFinite();
     for (int s = 0; s < produced; ++s)
     {

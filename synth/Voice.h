@@ -2,10 +2,12 @@
 
 #include "VoiceEnvelope.h"
 #include "VoiceFilter.h"
+#include "VoiceRandom.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <cstdint>
+#include <limits>
 
 class SynthEngine;
 
@@ -53,13 +55,14 @@ public:
     double getOsc1Increment(int unisonIndex) const noexcept { return inc1[unisonIndex]; }
     float getUnisonGain(int unisonIndex, int channel) const noexcept
     {
-        return static_cast<float>(channel == 0 ? gainL[unisonIndex] : gainR[unisonIndex]);
+        return channel == 0 ? gainL[unisonIndex] : gainR[unisonIndex];
     }
     float getUnisonDetune(int unisonIndex) const noexcept { return detune[unisonIndex]; }
 
 private:
     void loadEnvelopes() noexcept;
     void controlTick(int sampleIndex) noexcept;
+    void updateIncrements(double pitch, double sampleRate) noexcept;
     void prepareRender() noexcept;
     // Renders up to one control interval; returns false when the voice ended.
     bool renderChunk(juce::AudioBuffer<float>& buffer, int start, int len) noexcept;
@@ -78,7 +81,7 @@ private:
     alignas(32) double phase1[maxUnison] = {};
     alignas(32) double phase2[maxUnison] = {};
     double subPhase = 0.0;
-    juce::Random random;
+    VoiceRandom random;
     VoiceEnvelope ampEnv;
     VoiceEnvelope filterEnv;
     float filterEnvOutput = 0.0f;
@@ -89,18 +92,23 @@ private:
 
     // Per-render values, derived from the snapshot once per call or per tick.
     int unison = 1;
-    float norm = 1.0f;
     float pulseWidth = 0.5f;
     float vibratoDepth = 0.0f;
     bool osc2On = false;
+    bool centred = true; // every unison voice at equal left and right gain
     float velocityGain = 1.0f;
     alignas(32) float detune[maxUnison] = {};
-    alignas(32) double gainL[maxUnison] = {};
-    alignas(32) double gainR[maxUnison] = {};
+    alignas(32) float gainL[maxUnison] = {};
+    alignas(32) float gainR[maxUnison] = {};
+    // Pan gains times oscillator level and the unison normalisation.
+    alignas(32) float mix1L[maxUnison] = {};
+    alignas(32) float mix1R[maxUnison] = {};
+    alignas(32) float mix2L[maxUnison] = {};
+    alignas(32) float mix2R[maxUnison] = {};
     alignas(32) double inc1[maxUnison] = {};
     alignas(32) double inc2[maxUnison] = {};
-    alignas(32) double invInc1[maxUnison] = {};
-    alignas(32) double invInc2[maxUnison] = {};
+    alignas(32) float invInc1[maxUnison] = {};
+    alignas(32) float invInc2[maxUnison] = {};
     double subInc = 0.0;
     // Frequency ratios of each unison voice and the sub to the played pitch.
     alignas(32) double ratio1[maxUnison] = {};
@@ -108,5 +116,27 @@ private:
     alignas(32) double invRatio1[maxUnison] = {};
     alignas(32) double invRatio2[maxUnison] = {};
     double subRatio = 0.5;
+    double ratesFor = 0.0, hzToIncrement = 440.0 / 48000.0; // 440 Hz / sample rate
+
+    // The snapshot values the unison layout was last derived from: the
+    // powers of two and square roots are redone only when one changes.
+    struct Layout
+    {
+        int unison = -1;
+        float detune = 0, width = 0, fine1 = 0, semi1 = 0, fine2 = 0, semi2 = 0, level1 = 0, level2 = 0;
+        bool operator==(const Layout& o) const noexcept
+        {
+            return unison == o.unison && detune == o.detune && width == o.width && fine1 == o.fine1 &&
+                   semi1 == o.semi1 && fine2 == o.fine2 && semi2 == o.semi2 && level1 == o.level1 &&
+                   level2 == o.level2;
+        }
+    } layout;
+    // What the last control tick derived the increments and the filter from.
+    double tickPitch = std::numeric_limits<double>::quiet_NaN();
+    double tickRate = 0.0;
+    double tickSemitones = std::numeric_limits<double>::quiet_NaN();
+    float tickCutoff = 0.0f, tickResonance = 0.0f;
+    double filterRate = 0.0;
+    float ampGainDb = 0.0f, ampGainLinear = 1.0f; // the last amp gain and its linear factor
 };
 } // namespace synth

@@ -24,11 +24,23 @@ void VoiceEnvelope::load(float attackSeconds, float decaySeconds, float sustainL
 void VoiceEnvelope::recalculate() noexcept
 {
     const double sr = sampleRate;
-    attackRate = attack > 0.0f ? 1.0 / (attack * sr) : -1.0;
-    decayRate = decay > 0.0f ? (1.0 - sustain) / (decay * sr) : -1.0;
-    releaseRate = release_ > 0.0f ? releaseStartLevel / (release_ * sr) : -1.0;
-    // 5 ms time constant for sustain changes while a key is held.
-    sustainSmoothing = 1.0 - std::exp(-1.0 / (sr * 0.005));
+    // The voice reloads its envelopes every block; the divisions are redone
+    // only when a time, the sustain, the release start or the rate changed.
+    const RateInputs now{attack, decay, sustain, release_, releaseStartLevel, sr};
+    if (!(now == rateInputs))
+    {
+        rateInputs = now;
+        attackRate = attack > 0.0f ? 1.0 / (attack * sr) : -1.0;
+        decayRate = decay > 0.0f ? (1.0 - sustain) / (decay * sr) : -1.0;
+        releaseRate = release_ > 0.0f ? releaseStartLevel / (release_ * sr) : -1.0;
+    }
+    // 5 ms time constant for sustain changes while a key is held; it depends
+    // on the rate only, and the voice reloads its envelopes every block.
+    if (sr != smoothingRate)
+    {
+        smoothingRate = sr;
+        sustainSmoothing = 1.0 - std::exp(-1.0 / (sr * 0.005));
+    }
 
     if (stage == attackStage && attackRate <= 0.0)
         stage = decayRate > 0.0 ? decayStage : sustainStage;

@@ -92,4 +92,15 @@ private:
     double decayRate = 0.0;
     double releaseRate = 0.0;
     double sustainSmoothing = 0.01;
+    double smoothingRate = 0.0; // the sample rate sustainSmoothing was derived for
+    struct RateInputs
+    {
+        float attack = -1.0f, decay = -1.0f, sustain = -1.0f, release = -1.0f, releaseStart = -1.0f;
+        double rate = 0.0;
+        bool operator==(const RateInputs& o) const noexcept
+        {
+            return attack == o.attack && decay == o.decay && sustain == o.sustain && release == o.release &&
+                   releaseStart == o.releaseStart && rate == o.rate;
+        }
+    } rateInputs; // what the three rates were last derived from
 };

@@ -4,17 +4,25 @@
 
 #include <initializer_list>
 #include <utility>
+#include <vector>
 
 namespace
 {
 constexpr double sampleRate = 48000.0;
-constexpr int blockSize = 512;
 
-// Reports the realtime factor: seconds of audio rendered per second of CPU.
-void reportRealtime(benchmark::State& state)
+using Settings = std::vector<std::pair<const char*, float>>;
+
+const std::initializer_list<int> chord{48, 52, 55, 59, 60, 64, 67, 71};
+
+// Eight-voice unison on two saws through "LP 24", with all three effects.
+const Settings heaviest{{"unison", 7.0f},      {"osc1_wave", 0.0f},   {"osc2_wave", 0.0f},
+                        {"osc2_level", 80.0f}, {"filter_type", 0.0f}, {"chorus_mix", 50.0f},
+                        {"delay_mix", 40.0f},  {"reverb_mix", 40.0f}};
+
+Settings plus(Settings base, std::initializer_list<std::pair<const char*, float>> more)
 {
-    state.counters["realtime_x"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * blockSize / sampleRate, benchmark::Counter::kIsRate);
+    base.insert(base.end(), more.begin(), more.end());
+    return base;
 }
 
 void set(VelmorSynthAudioProcessor& p, const char* id, float plainValue)
@@ -23,13 +31,22 @@ void set(VelmorSynthAudioProcessor& p, const char* id, float plainValue)
     param->setValueNotifyingHost(param->convertTo0to1(plainValue));
 }
 
-// Prepares a processor with the given settings, plays the notes and lets the
-// attacks pass, then times steady blocks.
-void run(benchmark::State& state, std::initializer_list<std::pair<const char*, float>> settings,
-         std::initializer_list<int> notes)
+enum class Phase
+{
+    playing,  // the notes stay held
+    hit,      // one short note, timed while its tail still rings through the effects
+    diedAway, // the notes are released and every tail has decayed to silence
+};
+
+// Prepares a seeded processor with the given settings, plays the notes and
+// lets the attacks pass (or the tails die away), then times steady blocks.
+// realtime_x is seconds of audio rendered per second of CPU.
+void run(benchmark::State& state, const Settings& settings, std::initializer_list<int> notes,
+         int blockSize = 512, Phase phase = Phase::playing)
 {
     const juce::ScopedJuceInitialiser_GUI juce;
     VelmorSynthAudioProcessor processor;
+    processor.setRandomSeed(1);
     for (const auto& [id, value] : settings)
         set(processor, id, value);
     processor.setRateAndBufferSizeDetails(sampleRate, blockSize);
@@ -38,21 +55,24 @@ void run(benchmark::State& state, std::initializer_list<std::pair<const char*, f
     juce::MidiBuffer midi;
     for (const int note : notes)
         midi.addEvent(juce::MidiMessage::noteOn(1, note, 0.8f), 0);
-    if (notes.size() == 0)
-        midi.addEvent(juce::MidiMessage::noteOn(1, 60, 0.8f), 0); // a short hit keeps the effects busy
-    for (int i = 0; i < 20; ++i)
+
+    const int warmUpBlocks =
+        static_cast<int>(sampleRate * (phase == Phase::diedAway ? 60.0 : 0.2)) / blockSize;
+    for (int i = 0; i < warmUpBlocks; ++i)
     {
         processor.processBlock(buffer, midi);
         midi.clear();
-        if (i == 0 && notes.size() == 0)
-            midi.addEvent(juce::MidiMessage::noteOff(1, 60), 0);
+        if (i == 0 && phase != Phase::playing)
+            for (const int note : notes)
+                midi.addEvent(juce::MidiMessage::noteOff(1, note), 0);
     }
     for (auto _ : state)
     {
         processor.processBlock(buffer, midi);
         benchmark::DoNotOptimize(buffer.getReadPointer(0)[0]);
     }
-    reportRealtime(state);
+    state.counters["realtime_x"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * blockSize / sampleRate, benchmark::Counter::kIsRate);
 }
 
 void BM_DefaultPatchOneNote(benchmark::State& state)
@@ -61,26 +81,53 @@ void BM_DefaultPatchOneNote(benchmark::State& state)
 }
 BENCHMARK(BM_DefaultPatchOneNote)->Unit(benchmark::kMicrosecond);
 
-// Eight notes, eight-voice unison on both saw oscillators, "LP 24", all effects.
 void BM_HeaviestPatch(benchmark::State& state)
 {
+    run(state, heaviest, chord);
+}
+BENCHMARK(BM_HeaviestPatch)->Unit(benchmark::kMicrosecond);
+
+// The same patch in 32-sample blocks: per-call work must not dominate.
+void BM_HeaviestPatchSmallBlocks(benchmark::State& state)
+{
+    run(state, heaviest, chord, 32);
+}
+BENCHMARK(BM_HeaviestPatchSmallBlocks)->Unit(benchmark::kMicrosecond);
+
+void BM_HeaviestPatchSubNoiseLfo(benchmark::State& state)
+{
     run(state,
-        {{"unison", 7.0f},
+        plus(heaviest,
+             {{"sub_level", 50.0f}, {"noise_level", 20.0f}, {"lfo_pitch", 20.0f}, {"lfo_cutoff", 12.0f}}),
+        chord);
+}
+BENCHMARK(BM_HeaviestPatchSubNoiseLfo)->Unit(benchmark::kMicrosecond);
+
+void BM_TwoSawsReverb(benchmark::State& state)
+{
+    run(state,
+        {{"unison", 0.0f},
          {"osc1_wave", 0.0f},
          {"osc2_wave", 0.0f},
          {"osc2_level", 80.0f},
          {"filter_type", 0.0f},
-         {"chorus_mix", 50.0f},
-         {"delay_mix", 40.0f},
-         {"reverb_mix", 40.0f}},
-        {48, 52, 55, 59, 60, 64, 67, 71});
+         {"reverb_mix", 30.0f}},
+        chord);
 }
-BENCHMARK(BM_HeaviestPatch)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TwoSawsReverb)->Unit(benchmark::kMicrosecond);
+
+// The heaviest patch after its chord was released and all tails died away.
+void BM_HeaviestPatchDiedAway(benchmark::State& state)
+{
+    run(state, heaviest, chord, 512, Phase::diedAway);
+}
+BENCHMARK(BM_HeaviestPatchDiedAway)->Unit(benchmark::kMicrosecond);
 
 // No notes held: the chorus, delay and reverb at full mix on a decaying tail.
 void BM_EffectsOnly(benchmark::State& state)
 {
-    run(state, {{"chorus_mix", 100.0f}, {"delay_mix", 100.0f}, {"reverb_mix", 100.0f}}, {});
+    run(state, {{"chorus_mix", 100.0f}, {"delay_mix", 100.0f}, {"reverb_mix", 100.0f}}, {60}, 512,
+        Phase::hit);
 }
 BENCHMARK(BM_EffectsOnly)->Unit(benchmark::kMicrosecond);
 } // namespace

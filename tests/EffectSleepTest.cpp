@@ -1,0 +1,101 @@
+// Chorus, delay and reverb fall asleep on silence and wake up where they left
+// off: an instance that sleeps must give the same output, within -120 dBFS,
+// as one that is kept running, through a burst, a long silence with settings
+// moved meanwhile, and a second burst.
+#include "synth/PingPongDelay.h"
+#include "synth/ReverbStage.h"
+#include "synth/StereoChorus.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+namespace
+{
+constexpr double rate = 48000.0;
+constexpr int block = 512;
+
+struct Effect
+{
+    std::function<void(bool allowSleep)> prepare;
+    std::function<void(juce::AudioBuffer<float>&, bool later)> process; // `later` moves the settings
+    std::function<bool()> sleeping;
+};
+
+template <class E> Effect makeEffect(E& e, std::function<void(E&, juce::AudioBuffer<float>&, bool)> run)
+{
+    return {[&e](bool allow)
+            {
+                if constexpr (std::is_same_v<E, ReverbStage>)
+                    e.prepare(rate, block);
+                else
+                    e.prepare(rate);
+                e.allowSleep(allow);
+            },
+            [&e, run](juce::AudioBuffer<float>& b, bool later) { run(e, b, later); },
+            [&e] { return e.isSleeping(); }};
+}
+
+TEST(EffectSleep, sleepingEffectsMatchRunningOnesAndWakeOnInput)
+{
+    StereoChorus chorusA, chorusB;
+    PingPongDelay delayA, delayB;
+    ReverbStage reverbA, reverbB;
+    const auto chorus = [](StereoChorus& c, juce::AudioBuffer<float>& b, bool later)
+    { c.process(b, later ? 0.8f : 0.5f, later ? 2.0f : 0.7f, 0.5f); };
+    const auto delay = [](PingPongDelay& d, juce::AudioBuffer<float>& b, bool later)
+    { d.process(b, later ? 0.7f : 0.4f, later ? 0.5 : 0.25, 0.35f); };
+    // The reverb's send only falls meanwhile: a louder one wakes it.
+    const auto reverb = [](ReverbStage& r, juce::AudioBuffer<float>& b, bool later)
+    { r.process(b, later ? 0.3f : 0.4f, later ? 0.4f : 0.3f); };
+    struct Case
+    {
+        const char* name;
+        Effect sleeper, runner;
+        double silenceSeconds;
+    };
+    Case cases[] = {
+        {"chorus", makeEffect<StereoChorus>(chorusA, chorus), makeEffect<StereoChorus>(chorusB, chorus), 1.0},
+        {"delay", makeEffect<PingPongDelay>(delayA, delay), makeEffect<PingPongDelay>(delayB, delay), 12.0},
+        {"reverb", makeEffect<ReverbStage>(reverbA, reverb), makeEffect<ReverbStage>(reverbB, reverb), 8.0},
+    };
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        c.sleeper.prepare(true);
+        c.runner.prepare(false);
+        juce::Random rnd(5);
+        juce::AudioBuffer<float> a(2, block), b(2, block);
+        const int burst = static_cast<int>(0.1 * rate) / block;
+        const int silence = static_cast<int>(c.silenceSeconds * rate) / block;
+        bool slept = false;
+        float worst = 0.0f;
+        for (int n = 0; n < 2 * burst + silence + burst; ++n)
+        {
+            const bool loud = n < burst || n >= burst + silence;
+            const bool later = n >= burst + silence / 2; // settings move while asleep
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < block; ++i)
+                {
+                    const float x = loud ? 0.5f * (2.0f * rnd.nextFloat() - 1.0f) : 0.0f;
+                    a.setSample(ch, i, x);
+                    b.setSample(ch, i, x);
+                }
+            c.sleeper.process(a, later);
+            c.runner.process(b, later);
+            slept = slept || c.sleeper.sleeping();
+            EXPECT_FALSE(c.runner.sleeping());
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < block; ++i)
+                    worst = std::max(worst, std::abs(a.getSample(ch, i) - b.getSample(ch, i)));
+            if (n == burst + silence)
+            {
+                EXPECT_FALSE(c.sleeper.sleeping()) << "input returned";
+            }
+        }
+        EXPECT_TRUE(slept);
+        EXPECT_LE(worst, 1.0e-6f);
+    }
+}
+} // namespace
