@@ -4,13 +4,6 @@ using namespace host_testing;
 
 namespace
 {
-void setNormalised(juce::AudioPluginInstance& plugin, const juce::String& id, float v)
-{
-    auto* p = findParameter(plugin, id);
-    ASSERT_NE(p, nullptr) << id;
-    p->setValueNotifyingHost(v);
-}
-
 float normalised(juce::AudioPluginInstance& plugin, const juce::String& id)
 {
     auto* p = findParameter(plugin, id);

@@ -24,12 +24,6 @@ double savedValue(const juce::XmlElement& velmorState, const juce::String& id)
     return param == nullptr ? -1.0e9 : param->getDoubleAttribute("value", -1.0e9);
 }
 
-void setNormalised(juce::AudioPluginInstance& plugin, const juce::String& id, float v)
-{
-    auto* p = findParameter(plugin, id);
-    ASSERT_NE(p, nullptr) << id;
-    p->setValueNotifyingHost(v);
-}
 } // namespace
 
 TEST(HostedPluginState, programChangeLoadsTheBankRecord)

@@ -35,12 +35,6 @@ juce::MemoryBlock settledState(juce::AudioPluginInstance& plugin)
     return save(plugin);
 }
 
-void setNormalised(juce::AudioPluginInstance& plugin, const juce::String& id, float v)
-{
-    auto* p = findParameter(plugin, id);
-    ASSERT_NE(p, nullptr) << id;
-    p->setValueNotifyingHost(v);
-}
 } // namespace
 
 // One bit flipped anywhere in what the host stores, the plug-in's own block as

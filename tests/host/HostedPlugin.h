@@ -45,4 +45,11 @@ inline juce::AudioProcessorParameter* findParameter(juce::AudioPluginInstance& p
                 return p;
     return nullptr;
 }
+// Sets a parameter of the hosted plug-in by its text ID, as a host's automation does.
+inline void setNormalised(juce::AudioPluginInstance& plugin, const juce::String& id, float v)
+{
+    auto* p = findParameter(plugin, id);
+    ASSERT_NE(p, nullptr) << id;
+    p->setValueNotifyingHost(v);
+}
 } // namespace host_testing

@@ -7,27 +7,12 @@
 #include "plugin/PluginProcessor.h"
 #include "presets/FactoryBank.h"
 
+#include "PrivateSettings.h"
+
 #include <benchmark/benchmark.h>
 
 namespace
 {
-// Keeps the user's own window settings out of the measurement.
-struct PrivateSettings
-{
-    PrivateSettings()
-        : folder(juce::File::getSpecialLocation(juce::File::tempDirectory)
-                     .getChildFile("velmor-bench-settings-" + juce::Uuid().toString()))
-    {
-        platform::setSettingsFolderOverride(folder);
-    }
-    ~PrivateSettings()
-    {
-        platform::clearSettingsFolderOverride();
-        folder.deleteRecursively();
-    }
-    const juce::File folder;
-};
-
 int programNamed(const juce::String& name)
 {
     for (int i = 0; i < getNumFactoryPresets(); ++i)

@@ -4,27 +4,12 @@
 #include "platform/Platform.h"
 #include "plugin/PluginProcessor.h"
 
+#include "PrivateSettings.h"
+
 #include <benchmark/benchmark.h>
 
 namespace
 {
-// Keeps the user's own preset file out of the measurement.
-struct PrivateSettings
-{
-    PrivateSettings()
-        : folder(juce::File::getSpecialLocation(juce::File::tempDirectory)
-                     .getChildFile("velmor-bench-settings-" + juce::Uuid().toString()))
-    {
-        platform::setSettingsFolderOverride(folder);
-    }
-    ~PrivateSettings()
-    {
-        platform::clearSettingsFolderOverride();
-        folder.deleteRecursively();
-    }
-    const juce::File folder;
-};
-
 void moveEveryParameter(VelmorSynthAudioProcessor& processor)
 {
     int i = 0;

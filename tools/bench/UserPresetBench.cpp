@@ -6,6 +6,8 @@
 #include "plugin/PluginProcessor.h"
 #include "presets/UserPresetStore.h"
 
+#include "PrivateSettings.h"
+
 #include <benchmark/benchmark.h>
 
 #include <fstream>
@@ -16,23 +18,6 @@ namespace
 {
 constexpr int libraryPresets = 5000;
 constexpr double megabyte = 1024.0 * 1024.0;
-
-struct PrivateSettings
-{
-    PrivateSettings()
-        : folder(juce::File::getSpecialLocation(juce::File::tempDirectory)
-                     .getChildFile("velmor-bench-settings-" + juce::Uuid().toString()))
-    {
-        folder.createDirectory();
-        platform::setSettingsFolderOverride(folder);
-    }
-    ~PrivateSettings()
-    {
-        platform::clearSettingsFolderOverride();
-        folder.deleteRecursively();
-    }
-    const juce::File folder;
-};
 
 double heapMegabytes()
 {
