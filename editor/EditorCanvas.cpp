@@ -43,6 +43,9 @@ void VelmorSynthAudioProcessorEditor::paintSectionPanels(juce::Graphics& g) cons
 {
     for (const auto& s : sections.getSections())
     {
+        // A tick repaints the displays only: panels outside that cost nothing.
+        if (!g.clipRegionIntersects(s->bounds))
+            continue;
         const auto r = s->bounds.toFloat();
         g.setColour(palette::sectionPanel);
         g.fillRoundedRectangle(r, 6.0f);
