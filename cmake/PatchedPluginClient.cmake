@@ -12,10 +12,6 @@ file(GLOB _patches CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/cmake/juce-patches/*.p
 list(SORT _patches)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${_patches})
 
-# The copy keeps the time stamps of Debian's files: the compiler then knows a
-# header reached through the copy and through the module path as one file.
-file(COPY "${_client}" DESTINATION "${CMAKE_BINARY_DIR}/juce-patched")
-
 file(REMOVE_RECURSE "${_stage}")
 set(_patched_files)
 foreach(_patch IN LISTS _patches)
@@ -37,6 +33,16 @@ foreach(_patch IN LISTS _patches)
         message(FATAL_ERROR "${_patch} does not apply to ${_client}:\n${_output}")
     endif()
 endforeach()
+# The copy keeps the time stamps of Debian's files: the compiler then knows a
+# header reached through the copy and through the module path as one file.
+# The patched files are left out here and copied only when they change, so a
+# new configure rebuilds nothing.
+set(_exclusions)
+foreach(_file IN LISTS _patched_files)
+    get_filename_component(_name "${_file}" NAME)
+    list(APPEND _exclusions PATTERN "${_name}" EXCLUDE)
+endforeach()
+file(COPY "${_client}" DESTINATION "${CMAKE_BINARY_DIR}/juce-patched" ${_exclusions})
 foreach(_file IN LISTS _patched_files)
     execute_process(COMMAND "${CMAKE_COMMAND}" -E copy_if_different
         "${_stage}/juce_audio_plugin_client/${_file}" "${_patched}/${_file}")

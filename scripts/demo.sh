@@ -14,8 +14,9 @@ cat <<MSG
 
 Demo rendered:   $OUT
 VST3 bundle:     $(vst3_bundle)
+LV2 bundle:      $(lv2_bundle)
 Standalone app:  $(standalone_app)
 
-Install the plug-in for your user:
-  mkdir -p ~/.vst3 && cp -r "$(vst3_bundle)" ~/.vst3/
+Install the plug-ins and the Standalone for your user (no root):
+  ./scripts/install.sh
 MSG
