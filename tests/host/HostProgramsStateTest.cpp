@@ -5,18 +5,6 @@ using namespace host_testing;
 
 namespace
 {
-juce::MemoryBlock save(juce::AudioPluginInstance& plugin)
-{
-    juce::MemoryBlock block;
-    plugin.getStateInformation(block);
-    return block;
-}
-
-void restore(juce::AudioPluginInstance& plugin, const juce::MemoryBlock& block)
-{
-    plugin.setStateInformation(block.getData(), static_cast<int>(block.getSize()));
-}
-
 double savedValue(const juce::XmlElement& velmorState, const juce::String& id)
 {
     const auto* params = velmorState.getChildByName("PARAMS");

@@ -1,3 +1,4 @@
+#include "HostState.h"
 #include "HostedPlugin.h"
 
 #include <cmath>
@@ -63,12 +64,6 @@ std::map<juce::String, float> savedParams(const juce::MemoryBlock& hostState)
     return values;
 }
 
-juce::MemoryBlock save(juce::AudioPluginInstance& plugin)
-{
-    juce::MemoryBlock block;
-    plugin.getStateInformation(block);
-    return block;
-}
 } // namespace
 
 // A host that remembers the preset chosen from its list selects it again while

@@ -59,4 +59,16 @@ struct HostState
         return withComponent(block);
     }
 };
+// What a host stores for the plug-in, and hands back on reopening.
+inline juce::MemoryBlock save(juce::AudioPluginInstance& plugin)
+{
+    juce::MemoryBlock block;
+    plugin.getStateInformation(block);
+    return block;
+}
+
+inline void restore(juce::AudioPluginInstance& plugin, const juce::MemoryBlock& block)
+{
+    plugin.setStateInformation(block.getData(), static_cast<int>(block.getSize()));
+}
 } // namespace host_testing

@@ -9,18 +9,6 @@ using namespace host_testing;
 
 namespace
 {
-juce::MemoryBlock save(juce::AudioPluginInstance& plugin)
-{
-    juce::MemoryBlock block;
-    plugin.getStateInformation(block);
-    return block;
-}
-
-void restore(juce::AudioPluginInstance& plugin, const juce::MemoryBlock& block)
-{
-    plugin.setStateInformation(block.getData(), static_cast<int>(block.getSize()));
-}
-
 juce::String document(juce::AudioPluginInstance& plugin)
 {
     const auto doc = HostState(save(plugin)).velmor();
