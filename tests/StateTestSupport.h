@@ -152,4 +152,16 @@ struct HostNotifications : juce::AudioProcessorListener
     int programChanges = 0;
     int nonParameterChanges = 0;
 };
+// A processor over a private settings folder, reopened as a new instance would.
+struct UserPresetFolderTest : ::testing::Test
+{
+    ScopedSettingsFolder settings;
+    std::unique_ptr<VelmorSynthAudioProcessor> processor = std::make_unique<VelmorSynthAudioProcessor>();
+    UserPresetStore& store() { return processor->getUserPresets(); }
+    juce::File presetFile() const { return settings.file("UserPresets.xml"); }
+    juce::File backupFile() const { return settings.file("UserPresets.xml.bak"); }
+
+    // A fresh processor reading whatever the folder now holds.
+    void reopen() { processor = std::make_unique<VelmorSynthAudioProcessor>(); }
+};
 } // namespace testing_support

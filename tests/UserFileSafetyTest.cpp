@@ -50,14 +50,8 @@ mode_t modeOf(const juce::File& file)
 const juce::StringArray settingsFiles{"UserPresets.xml", "UserPresets.xml.bak", "UserPresets.xml.lock",
                                       "Favorites.xml", "Favorites.xml.lock"};
 
-struct UserFiles : ::testing::Test
+struct UserFiles : UserPresetFolderTest
 {
-    ScopedSettingsFolder settings;
-    std::unique_ptr<VelmorSynthAudioProcessor> processor = std::make_unique<VelmorSynthAudioProcessor>();
-    UserPresetStore& store() { return processor->getUserPresets(); }
-    juce::File presetFile() const { return settings.file("UserPresets.xml"); }
-    juce::File backupFile() const { return settings.file("UserPresets.xml.bak"); }
-    void reopen() { processor = std::make_unique<VelmorSynthAudioProcessor>(); }
 };
 } // namespace
 

@@ -6,16 +6,8 @@ using namespace testing_support;
 
 namespace
 {
-struct UserPresets : ::testing::Test
+struct UserPresets : UserPresetFolderTest
 {
-    ScopedSettingsFolder settings;
-    std::unique_ptr<VelmorSynthAudioProcessor> processor = std::make_unique<VelmorSynthAudioProcessor>();
-    UserPresetStore& store() { return processor->getUserPresets(); }
-    juce::File presetFile() const { return settings.file("UserPresets.xml"); }
-    juce::File backupFile() const { return settings.file("UserPresets.xml.bak"); }
-
-    // A fresh processor reading whatever the folder now holds.
-    void reopen() { processor = std::make_unique<VelmorSynthAudioProcessor>(); }
 };
 
 juce::StringArray namesOnDisk(const juce::File& file)
