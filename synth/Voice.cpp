@@ -1,6 +1,8 @@
 #include "Voice.h"
 
+#include "CpuFeatures.h"
 #include "FastMath.h"
+#include "FilterLanes.h"
 #include "OscillatorBank.h"
 #include "SynthEngine.h"
 
@@ -103,13 +105,8 @@ __attribute__((target("avx2,fma"))) void renderSubAvx2(double& phase, double inc
     osc::renderSine(phase, inc, level, out, len);
 }
 
-// Chosen once at load time; the CPU model is initialised explicitly because
-// this may run before the runtime's own constructors.
-const bool useAvx2 = []
-{
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
-}();
+// Chosen once at load time.
+const bool useAvx2 = cpuHasAvx2Fma();
 
 void filterChunk(VoiceFilter& f, bool linked, float* left, float* right, int n, int type) noexcept
 {
@@ -203,7 +200,6 @@ void Voice::startNote(int midiNoteNumber, float newVelocity, juce::SynthesiserSo
     loadEnvelopes();
     ampEnv.noteOn();
     filterEnv.noteOn();
-    controlCountdown = 0;
 }
 
 void Voice::changeNote(int midiNoteNumber, float newVelocity, bool retrigger, bool glide) noexcept
@@ -297,7 +293,6 @@ void Voice::prepareRender() noexcept
         subRatio = semitoneRatio(p.osc1Semi - 12.0 + p.osc1Fine * 0.01);
         tickPitch = std::numeric_limits<double>::quiet_NaN(); // the increments follow the new ratios
     }
-    controlCountdown = 0;
     if (!(p.ampGain == ampGainDb))
     {
         ampGainDb = p.ampGain;
@@ -384,8 +379,18 @@ void Voice::updateIncrements(double pitch, double sr) noexcept
     subInc = clampIncrement(base * subRatio);
 }
 
-bool Voice::renderChunk(juce::AudioBuffer<float>& buffer, int start, int len) noexcept
+bool Voice::beginRender(int numChannels) noexcept
 {
+    const bool fading = !isVoiceActive() && fadeSamples >= 1;
+    if ((!isVoiceActive() && !fading) || numChannels < 1)
+        return false;
+    prepareRender();
+    return true;
+}
+
+void Voice::renderSource(int sampleIndex, int len) noexcept
+{
+    controlTick(sampleIndex);
     const auto& p = engine.parameters();
     // Oscillator output in place of the filter's input: both sums start at 0.
     alignas(32) float outL[osc::chunk] = {};
@@ -408,7 +413,7 @@ bool Voice::renderChunk(juce::AudioBuffer<float>& buffer, int start, int len) no
     const bool fading = !isVoiceActive();
     const float level = velocityGain * 0.5f;
     bool ended = false;
-    int produced = 0;
+    int made = 0;
 
     // The envelopes go first: they decide how many samples the voice still
     // produces, and the sub, noise and filter run for exactly those.
@@ -419,11 +424,11 @@ bool Voice::renderChunk(juce::AudioBuffer<float>& buffer, int start, int len) no
         const float g = amp.getLevel() * level;
         for (int s = 0; s < len; ++s)
             gain[s] = g;
-        produced = len;
+        made = len;
     }
-    while (produced < len)
+    while (made < len)
     {
-        const int s = produced++;
+        const int s = made++;
         fenvOut = fenv.next();
         const float a = amp.next();
         float fade = 1.0f;
@@ -449,30 +454,58 @@ bool Voice::renderChunk(juce::AudioBuffer<float>& buffer, int start, int len) no
     {
         alignas(32) float centre[osc::chunk] = {};
         if (subOn)
-            renderSub(subPhase, subInc, p.subLevel, centre, produced);
+            renderSub(subPhase, subInc, p.subLevel, centre, made);
         if (noiseOn)
         {
             alignas(32) float noise[osc::chunk];
-            random.fill(noise, produced);
-            for (int s = 0; s < produced; ++s)
+            random.fill(noise, made);
+            for (int s = 0; s < made; ++s)
                 centre[s] += (2.0f * std::min(0.9999999f, noise[s]) - 1.0f) * 2.0f * p.noiseLevel;
         }
-        for (int s = 0; s < produced; ++s)
+        for (int s = 0; s < made; ++s)
         {
             const float m = centre[s] * 0.7071f;
             outL[s] += m;
             outR[s] += m;
         }
     }
-
+    std::copy(outL, outL + made, chunk.left);
+    std::copy(outR, outR + made, chunk.right);
+    std::copy(gain, gain + made, chunk.gain);
+    chunk.produced = made;
+    chunk.ended = ended;
     // Centred voices feed both channels the same signal; while the two
     // filter channels also hold the same state, one of them does for both.
-    filterChunk(voiceFilter, centred && voiceFilter.channelsMatch(), outL, outR, produced, p.filterType);
+    chunk.linked = centred && voiceFilter.channelsMatch();
+}
+
+void Voice::filterSource() noexcept
+{
+    filterChunk(voiceFilter, chunk.linked, chunk.left, chunk.right, chunk.produced,
+                engine.parameters().filterType);
+}
+
+void Voice::addSourceTo(FilterLanes& lanes) noexcept
+{
+    if (chunk.linked)
+        lanes.addLinked(voiceFilter, chunk.left, chunk.right, chunk.produced);
+    else
+    {
+        lanes.addChannel(voiceFilter, 0, chunk.left, chunk.produced);
+        lanes.addChannel(voiceFilter, 1, chunk.right, chunk.produced);
+    }
+}
+
+bool Voice::finishChunk(juce::AudioBuffer<float>& buffer, int start) noexcept
+{
     voiceFilter.resetIfNotFinite();
+    const int produced = chunk.produced;
+    alignas(32) float outL[osc::chunk];
+    alignas(32) float outR[osc::chunk];
     for (int s = 0; s < produced; ++s)
     {
-        outL[s] *= gain[s];
-        outR[s] *= gain[s];
+        outL[s] = chunk.left[s] * chunk.gain[s];
+        outR[s] = chunk.right[s] * chunk.gain[s];
     }
     samplesSinceControl += produced;
 
@@ -490,9 +523,9 @@ bool Voice::renderChunk(juce::AudioBuffer<float>& buffer, int start, int len) no
         for (int s = 0; s < produced; ++s)
             out0[s] += 0.5f * (outL[s] + outR[s]);
 
-    if (!ended)
+    if (!chunk.ended)
         return true;
-    if (fading)
+    if (!isVoiceActive())
     {
         ampEnv.reset();
         filterEnv.reset();
@@ -504,24 +537,16 @@ bool Voice::renderChunk(juce::AudioBuffer<float>& buffer, int start, int len) no
 
 void Voice::renderNextBlock(juce::AudioBuffer<float>& buffer, int startSample, int numSamples)
 {
-    const bool fading = !isVoiceActive() && fadeSamples >= 1;
-    if ((!isVoiceActive() && !fading) || buffer.getNumChannels() < 1)
+    if (!beginRender(buffer.getNumChannels()))
         return;
-    prepareRender();
-
+    // A control tick opens every chunk, counted from the start of the call.
     const int end = startSample + numSamples;
-    for (int i = startSample; i < end;)
+    for (int i = startSample; i < end; i += controlInterval)
     {
-        if (--controlCountdown <= 0)
-        {
-            controlTick(i);
-            controlCountdown = controlInterval;
-        }
-        const int len = std::min(controlCountdown, end - i);
-        controlCountdown -= len - 1;
-        if (!renderChunk(buffer, i, len))
+        renderSource(i, std::min(controlInterval, end - i));
+        filterSource();
+        if (!finishChunk(buffer, i))
             return;
-        i += len;
     }
 }
 } // namespace synth

@@ -13,6 +13,11 @@ class SynthEngine;
 
 namespace synth
 {
+class FilterLanes;
+}
+
+namespace synth
+{
 // One note: two unison oscillator banks, sub, noise, filter, two envelopes,
 // glide, pitch envelope, bend and vibrato. Pitch-dependent values (phase
 // increments, filter coefficients) are recomputed every 16 samples.
@@ -35,6 +40,19 @@ public:
     void controllerMoved(int, int) override {}
     void renderNextBlock(juce::AudioBuffer<float>& outputBuffer, int startSample, int numSamples) override;
     using juce::SynthesiserVoice::renderNextBlock;
+
+    // Rendering in steps, so that the engine can run every voice's filter
+    // side by side: beginRender once per call (false: nothing to render),
+    // then per control chunk the source (a control tick, oscillators,
+    // envelopes, sub and noise), the filter, here or in shared lanes, and
+    // finishChunk, which returns false when the voice ended.
+    bool beginRender(int numChannels) noexcept;
+    void renderSource(int sampleIndex, int len) noexcept;
+    bool sourceFills(int len) const noexcept { return chunk.produced == len; }
+    int sourceLanes() const noexcept { return chunk.linked ? 1 : 2; }
+    void filterSource() noexcept;
+    void addSourceTo(FilterLanes& lanes) noexcept;
+    bool finishChunk(juce::AudioBuffer<float>& buffer, int start) noexcept;
 
     void changeNote(int midiNoteNumber, float velocity, bool retrigger, bool glide) noexcept;
     void releaseEnvelopes() noexcept;
@@ -64,8 +82,6 @@ private:
     void controlTick(int sampleIndex) noexcept;
     void updateIncrements(double pitch, double sampleRate) noexcept;
     void prepareRender() noexcept;
-    // Renders up to one control interval; returns false when the voice ended.
-    bool renderChunk(juce::AudioBuffer<float>& buffer, int start, int len) noexcept;
 
     std::uint32_t noteSerial = 0;
     float currentCutoff = 1000.0f;
@@ -88,7 +104,18 @@ private:
     int fadeSamples = 0;
     int fadeLength = 144;
     VoiceFilter voiceFilter;
-    int controlCountdown = 0;
+
+    // One control chunk between its steps: the filter's input (then output)
+    // and the gain per sample.
+    struct Chunk
+    {
+        alignas(32) float left[controlInterval] = {};
+        alignas(32) float right[controlInterval] = {};
+        alignas(32) float gain[controlInterval] = {};
+        int produced = 0;
+        bool ended = false;
+        bool linked = false;
+    } chunk;
 
     // Per-render values, derived from the snapshot once per call or per tick.
     int unison = 1;

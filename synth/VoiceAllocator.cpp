@@ -16,6 +16,48 @@ VoiceAllocator::VoiceAllocator(SynthEngine& owner) : engine(owner)
     setMinimumRenderingSubdivisionSize(32, false);
 }
 
+void VoiceAllocator::renderVoices(juce::AudioBuffer<float>& buffer, int startSample, int numSamples)
+{
+    constexpr int maxBatch = 16;
+    std::array<Voice*, maxBatch> sounding{};
+    int count = 0;
+    for (auto* v : voices)
+    {
+        auto* voice = static_cast<Voice*>(v);
+        if (count == maxBatch)
+            voice->renderNextBlock(buffer, startSample, numSamples);
+        else if (voice->beginRender(buffer.getNumChannels()))
+            sounding[static_cast<size_t>(count++)] = voice;
+    }
+
+    const int filterType = engine.parameters().filterType;
+    const int end = startSample + numSamples;
+    for (int i = startSample; i < end && count > 0; i += Voice::controlInterval)
+    {
+        const int len = std::min(Voice::controlInterval, end - i);
+        filterLanes.begin();
+        for (int j = 0; j < count; ++j)
+        {
+            Voice& voice = *sounding[static_cast<size_t>(j)];
+            voice.renderSource(i, len);
+            // A voice that ends inside the chunk filters its own shorter run.
+            if (voice.sourceFills(len) && filterLanes.hasRoom(voice.sourceLanes()))
+                voice.addSourceTo(filterLanes);
+            else
+                voice.filterSource();
+        }
+        filterLanes.process(filterType, len);
+        int kept = 0;
+        for (int j = 0; j < count; ++j)
+        {
+            Voice* voice = sounding[static_cast<size_t>(j)];
+            if (voice->finishChunk(buffer, i))
+                sounding[static_cast<size_t>(kept++)] = voice;
+        }
+        count = kept;
+    }
+}
+
 bool VoiceAllocator::isMonoHandlingActive() const noexcept
 {
     return engine.parameters().playMode != playModePoly;

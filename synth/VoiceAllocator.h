@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FilterLanes.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <vector>
@@ -37,6 +39,11 @@ public:
     int getMonoNote() const noexcept { return monoNote; }
 
 protected:
+    // Every sounding voice one control chunk at a time, their filters side
+    // by side in shared vector lanes.
+    void renderVoices(juce::AudioBuffer<float>& buffer, int startSample, int numSamples) override;
+    using juce::Synthesiser::renderVoices;
+
     // The framework's stealing rules, without the heap list the framework
     // builds for every stolen note.
     juce::SynthesiserVoice* findVoiceToSteal(juce::SynthesiserSound* soundToPlay, int midiChannel,
@@ -47,6 +54,7 @@ private:
     void removeHeld(int note) noexcept;
 
     SynthEngine& engine;
+    FilterLanes filterLanes;
     std::vector<int> heldNotes;
     int monoNote = -1;
     bool sustainDown = false;

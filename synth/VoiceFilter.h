@@ -238,6 +238,8 @@ public:
     }
 
 private:
+    friend class FilterLanes; // runs many filters' recursions side by side
+
     // The trapezoidal state-variable step written as its state update,
     //   s0' = 2 bp - s0 = (2 a1 - 1) s0 + 2 a2 d,  s1' = 2 lp - s1 = s1 + 2 (a2 s0 + a3 d),
     // with d = x - s1. The outputs follow from old and new state,
