@@ -70,7 +70,7 @@ VELMOR_FAST_INLINE double exp2(double x) noexcept
     if (!(x > -1000.0 && x < 1000.0))
         return std::exp2(x);
     const double n = static_cast<double>(static_cast<std::int64_t>(x + 1024.5) - 1024); // round to nearest
-    const double y = (x - n) * 0.69314718055994531; // |y| <= ln 2 / 2
+    const double y = (x - n) * 0.69314718055994531;                                     // |y| <= ln 2 / 2
     // e^y by its Taylor series to y^8, evaluated in pairs (Estrin) so that
     // the dependent chain stays short.
     const double y2 = y * y, y4 = y2 * y2;

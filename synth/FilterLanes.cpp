@@ -2,6 +2,7 @@
 
 #include "CpuFeatures.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 
@@ -167,17 +168,17 @@ void FilterLanes::process(int filterType, int n) noexcept
 {
     if (count == 0 || n <= 0)
         return;
-    // Lanes past the last used one run on silence with zero coefficients,
-    // which keeps them at exactly zero.
     const int vectors = count > 8 ? 2 : 1;
-    for (int lane = count; lane < 8 * vectors; ++lane)
+    // Lanes past the last used one run with zero coefficients and state,
+    // which keeps them at exactly zero whatever their input; only lanes the
+    // previous chunk used need clearing.
+    for (int lane = count; lane < used; ++lane)
     {
         block.c0[lane] = block.c1[lane] = block.c2[lane] = 0.0f;
         block.e0[lane] = block.e1[lane] = block.e2[lane] = block.k[lane] = 0.0f;
         block.s0[lane] = block.s1[lane] = block.t0[lane] = block.t1[lane] = 0.0f;
-        for (int i = 0; i < n; ++i)
-            block.io[i][lane] = 0.0f;
     }
+    used = count;
     run(block, vectors, filterType, n);
 
     for (int lane = 0; lane < count; ++lane)
@@ -200,7 +201,8 @@ void FilterLanes::process(int filterType, int n) noexcept
         {
             keep(0);
             keep(1);
-            std::memcpy(l.twin, l.signal, sizeof(float) * static_cast<size_t>(n));
+            for (int i = 0; i < n; ++i)
+                l.twin[i] = l.signal[i];
         }
     }
 }

@@ -52,5 +52,6 @@ private:
     Block block{};
     Lane lane_[maxLanes] = {};
     int count = 0;
+    int used = 0; // lanes in use in the last chunk
 };
 } // namespace synth

@@ -393,8 +393,10 @@ void Voice::renderSource(int sampleIndex, int len) noexcept
     controlTick(sampleIndex);
     const auto& p = engine.parameters();
     // Oscillator output in place of the filter's input: both sums start at 0.
-    alignas(32) float outL[osc::chunk] = {};
-    alignas(32) float outR[osc::chunk] = {};
+    float* const outL = chunk.left;
+    float* const outR = chunk.right;
+    for (int s = 0; s < controlInterval; ++s)
+        outL[s] = outR[s] = 0.0f;
     const OscillatorJob job{p.osc1Wave,
                             osc2On ? p.osc2Wave : off,
                             unison,
@@ -408,7 +410,7 @@ void Voice::renderSource(int sampleIndex, int len) noexcept
     VoiceEnvelope amp = ampEnv;
     VoiceEnvelope fenv = filterEnv;
     float fenvOut = filterEnvOutput;
-    alignas(32) float gain[controlInterval];
+    float* const gain = chunk.gain;
 
     const bool fading = !isVoiceActive();
     const float level = velocityGain * 0.5f;
@@ -469,9 +471,6 @@ void Voice::renderSource(int sampleIndex, int len) noexcept
             outR[s] += m;
         }
     }
-    std::copy(outL, outL + made, chunk.left);
-    std::copy(outR, outR + made, chunk.right);
-    std::copy(gain, gain + made, chunk.gain);
     chunk.produced = made;
     chunk.ended = ended;
     // Centred voices feed both channels the same signal; while the two
@@ -500,13 +499,9 @@ bool Voice::finishChunk(juce::AudioBuffer<float>& buffer, int start) noexcept
 {
     voiceFilter.resetIfNotFinite();
     const int produced = chunk.produced;
-    alignas(32) float outL[osc::chunk];
-    alignas(32) float outR[osc::chunk];
-    for (int s = 0; s < produced; ++s)
-    {
-        outL[s] = chunk.left[s] * chunk.gain[s];
-        outR[s] = chunk.right[s] * chunk.gain[s];
-    }
+    const float* const outL = chunk.left;
+    const float* const outR = chunk.right;
+    const float* const gain = chunk.gain;
     samplesSinceControl += produced;
 
     float* out0 = buffer.getWritePointer(0, start);
@@ -515,13 +510,13 @@ bool Voice::finishChunk(juce::AudioBuffer<float>& buffer, int start) noexcept
         float* out1 = buffer.getWritePointer(1, start);
         for (int s = 0; s < produced; ++s)
         {
-            out0[s] += outL[s];
-            out1[s] += outR[s];
+            out0[s] += outL[s] * gain[s];
+            out1[s] += outR[s] * gain[s];
         }
     }
     else
         for (int s = 0; s < produced; ++s)
-            out0[s] += 0.5f * (outL[s] + outR[s]);
+            out0[s] += 0.5f * (outL[s] * gain[s] + outR[s] * gain[s]);
 
     if (!chunk.ended)
         return true;

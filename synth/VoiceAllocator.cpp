@@ -40,8 +40,8 @@ void VoiceAllocator::renderVoices(juce::AudioBuffer<float>& buffer, int startSam
         {
             Voice& voice = *sounding[static_cast<size_t>(j)];
             voice.renderSource(i, len);
-            // A voice that ends inside the chunk filters its own shorter run.
-            if (voice.sourceFills(len) && filterLanes.hasRoom(voice.sourceLanes()))
+            // A voice alone, or one that ends inside the chunk, filters its own run.
+            if (count > 1 && voice.sourceFills(len) && filterLanes.hasRoom(voice.sourceLanes()))
                 voice.addSourceTo(filterLanes);
             else
                 voice.filterSource();
