@@ -23,15 +23,6 @@ double clampIncrement(double inc) noexcept
     return inc > 0.0 ? std::min(inc, Voice::maxIncrement) : 0.0;
 }
 
-// 1 / increment from the precomputed reciprocal, except where the increment
-// was capped or is zero.
-double inverseIncrement(double inc, double reciprocal) noexcept
-{
-    if (!(inc > 0.0))
-        return 0.0;
-    return inc < Voice::maxIncrement ? reciprocal : 1.0 / Voice::maxIncrement;
-}
-
 double semitoneRatio(double semitones) noexcept
 {
     return std::exp2(semitones * (1.0 / 12.0));
@@ -148,6 +139,21 @@ void renderOscillators(const OscillatorJob& job, float* left, float* right, int 
 }
 #endif
 #undef VELMOR_OSC_BODY
+
+// One bank's increments, clamped as clampIncrement does, and their
+// reciprocals, taken from the precomputed ones except where an increment was
+// capped or is zero; written without branches so that it vectorises.
+void bankIncrements(double base, double invBase, const double* ratio, const double* invRatio, double* inc,
+                    float* invInc) noexcept
+{
+    constexpr double top = Voice::maxIncrement;
+    for (int j = 0; j < Voice::maxUnison; ++j)
+    {
+        const double i = base * ratio[j];
+        inc[j] = i > 0.0 ? (i < top ? i : top) : 0.0;
+        invInc[j] = static_cast<float>(i > 0.0 ? (i < top ? invBase * invRatio[j] : 1.0 / top) : 0.0);
+    }
+}
 
 double clampPitchEnvTime(float seconds) noexcept
 {
@@ -301,7 +307,7 @@ void Voice::prepareRender() noexcept
     velocityGain = (1.0f - (1.0f - velocity) * p.velToAmp) * ampGainLinear;
 }
 
-void Voice::controlTick(int sampleIndex) noexcept
+Voice::TickPlan Voice::planTick(int sampleIndex) noexcept
 {
     const auto& p = engine.parameters();
     const double sr = getSampleRate();
@@ -323,6 +329,7 @@ void Voice::controlTick(int sampleIndex) noexcept
     else
         pitchEnvLevel = 0.0;
 
+    TickPlan plan;
     const float lfo = engine.lfoValueAt(sampleIndex);
     const double keyPitch = p.octave * 12.0 + currentPitch;
     const double pitch = bend * p.bendRange + p.pitchEnvAmount * pitchEnvLevel + keyPitch +
@@ -333,19 +340,34 @@ void Voice::controlTick(int sampleIndex) noexcept
     {
         tickPitch = pitch;
         tickRate = sr;
-        updateIncrements(pitch, sr);
+        if (!(sr == ratesFor))
+        {
+            ratesFor = sr;
+            hzToIncrement = 440.0 / sr;
+        }
+        plan.increments = true;
+        plan.pitchExponent = (pitch - 69.0) * (1.0 / 12.0);
     }
 
     const double semitones = (keyPitch - 60.0) * p.keyTrack + filterEnvOutput * p.filterEnvAmount +
                              lfo * p.lfoToCutoff + p.velToCutoff * velocity;
     if (semitones == tickSemitones && p.cutoff == tickCutoff && p.resonance == tickResonance &&
         sr == filterRate)
-        return; // the filter keeps its coefficients
+        return plan; // the filter keeps its coefficients
     tickSemitones = semitones;
     tickCutoff = p.cutoff;
     tickResonance = p.resonance;
     filterRate = sr;
-    float f = static_cast<float>(p.cutoff * fast::exp2(semitones * (1.0 / 12.0)));
+    plan.filter = true;
+    plan.cutoffExponent = semitones * (1.0 / 12.0);
+    return plan;
+}
+
+void Voice::updateFilter(double cutoffExponent) noexcept
+{
+    const auto& p = engine.parameters();
+    const double sr = getSampleRate();
+    float f = static_cast<float>(p.cutoff * fast::exp2(cutoffExponent));
     const float ceiling = static_cast<float>(0.45 * sr);
     // Written so that a non-finite sum lands on the floor.
     f = f >= 20.0f ? std::min(f, ceiling) : 20.0f;
@@ -354,29 +376,39 @@ void Voice::controlTick(int sampleIndex) noexcept
 }
 
 // 2^(a + b) = 2^a * 2^b: the per-unison offsets are fixed for the whole call,
-// so each tick needs a single power of two for the note itself.
-void Voice::updateIncrements(double pitch, double sr) noexcept
+// so each tick needs a single power of two for the note itself, `noteRatio`.
+void Voice::updateIncrements(double noteRatio) noexcept
 {
-    if (!(sr == ratesFor))
-    {
-        ratesFor = sr;
-        hzToIncrement = 440.0 / sr;
-    }
-    const double base = hzToIncrement * fast::exp2((pitch - 69.0) * (1.0 / 12.0));
+    const double base = hzToIncrement * noteRatio;
     // One division for all reciprocals: 1 / (base x ratio) = (1 / base) x (1 / ratio).
     const double invBase = base > 0.0 ? 1.0 / base : 0.0;
-    // All eight lanes, so the loops vectorise; unused lanes have ratio 0.
-    for (int j = 0; j < maxUnison; ++j)
-    {
-        inc1[j] = clampIncrement(base * ratio1[j]);
-        inc2[j] = clampIncrement(base * ratio2[j]);
-    }
-    for (int j = 0; j < maxUnison; ++j)
-    {
-        invInc1[j] = static_cast<float>(inverseIncrement(inc1[j], invBase * invRatio1[j]));
-        invInc2[j] = static_cast<float>(inverseIncrement(inc2[j], invBase * invRatio2[j]));
-    }
+    bankIncrements(base, invBase, ratio1, invRatio1, inc1, invInc1);
+    bankIncrements(base, invBase, ratio2, invRatio2, inc2, invInc2);
     subInc = clampIncrement(base * subRatio);
+}
+
+void Voice::tickVoices(Voice* const* voices, int count, int sampleIndex) noexcept
+{
+    // Each step runs for every voice before the next step starts: the steps
+    // are chains of dependent arithmetic, and the voices' chains overlap.
+    constexpr int most = 16;
+    for (int first = 0; first < count; first += most)
+    {
+        const int n = std::min(most, count - first);
+        Voice* const* v = voices + first;
+        TickPlan plan[most];
+        for (int j = 0; j < n; ++j)
+            plan[j] = v[j]->planTick(sampleIndex);
+        double noteRatio[most];
+        for (int j = 0; j < n; ++j)
+            noteRatio[j] = plan[j].increments ? fast::exp2(plan[j].pitchExponent) : 0.0;
+        for (int j = 0; j < n; ++j)
+            if (plan[j].increments)
+                v[j]->updateIncrements(noteRatio[j]);
+        for (int j = 0; j < n; ++j)
+            if (plan[j].filter)
+                v[j]->updateFilter(plan[j].cutoffExponent);
+    }
 }
 
 bool Voice::beginRender(int numChannels) noexcept
@@ -388,9 +420,8 @@ bool Voice::beginRender(int numChannels) noexcept
     return true;
 }
 
-void Voice::renderSource(int sampleIndex, int len) noexcept
+void Voice::renderSource(int len) noexcept
 {
-    controlTick(sampleIndex);
     const auto& p = engine.parameters();
     // Oscillator output in place of the filter's input: both sums start at 0.
     float* const outL = chunk.left;
@@ -538,7 +569,9 @@ void Voice::renderNextBlock(juce::AudioBuffer<float>& buffer, int startSample, i
     const int end = startSample + numSamples;
     for (int i = startSample; i < end; i += controlInterval)
     {
-        renderSource(i, std::min(controlInterval, end - i));
+        Voice* const self = this;
+        tickVoices(&self, 1, i);
+        renderSource(std::min(controlInterval, end - i));
         filterSource();
         if (!finishChunk(buffer, i))
             return;

@@ -43,11 +43,13 @@ public:
 
     // Rendering in steps, so that the engine can run every voice's filter
     // side by side: beginRender once per call (false: nothing to render),
-    // then per control chunk the source (a control tick, oscillators,
+    // then per control chunk the control tick, the source (oscillators,
     // envelopes, sub and noise), the filter, here or in shared lanes, and
     // finishChunk, which returns false when the voice ended.
     bool beginRender(int numChannels) noexcept;
-    void renderSource(int sampleIndex, int len) noexcept;
+    // The control ticks of voices at one sample, interleaved step by step.
+    static void tickVoices(Voice* const* voices, int count, int sampleIndex) noexcept;
+    void renderSource(int len) noexcept;
     bool sourceFills(int len) const noexcept { return chunk.produced == len; }
     int sourceLanes() const noexcept { return chunk.linked ? 1 : 2; }
     void filterSource() noexcept;
@@ -79,8 +81,15 @@ public:
 
 private:
     void loadEnvelopes() noexcept;
-    void controlTick(int sampleIndex) noexcept;
-    void updateIncrements(double pitch, double sampleRate) noexcept;
+    // What a control tick has to recompute, and the powers of two it needs.
+    struct TickPlan
+    {
+        bool increments = false, filter = false;
+        double pitchExponent = 0.0, cutoffExponent = 0.0;
+    };
+    TickPlan planTick(int sampleIndex) noexcept;
+    void updateIncrements(double noteRatio) noexcept;
+    void updateFilter(double cutoffExponent) noexcept;
     void prepareRender() noexcept;
 
     std::uint32_t noteSerial = 0;

@@ -35,11 +35,12 @@ void VoiceAllocator::renderVoices(juce::AudioBuffer<float>& buffer, int startSam
     for (int i = startSample; i < end && count > 0; i += Voice::controlInterval)
     {
         const int len = std::min(Voice::controlInterval, end - i);
+        Voice::tickVoices(sounding.data(), count, i);
         filterLanes.begin();
         for (int j = 0; j < count; ++j)
         {
             Voice& voice = *sounding[static_cast<size_t>(j)];
-            voice.renderSource(i, len);
+            voice.renderSource(len);
             // A voice alone, or one that ends inside the chunk, filters its own run.
             if (count > 1 && voice.sourceFills(len) && filterLanes.hasRoom(voice.sourceLanes()))
                 voice.addSourceTo(filterLanes);
