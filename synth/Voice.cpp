@@ -363,16 +363,14 @@ Voice::TickPlan Voice::planTick(int sampleIndex) noexcept
     return plan;
 }
 
-void Voice::updateFilter(double cutoffExponent) noexcept
+float Voice::filterCutoff(double cutoffExponent) noexcept
 {
-    const auto& p = engine.parameters();
-    const double sr = getSampleRate();
-    float f = static_cast<float>(p.cutoff * fast::exp2(cutoffExponent));
-    const float ceiling = static_cast<float>(0.45 * sr);
+    float f = static_cast<float>(engine.parameters().cutoff * fast::exp2(cutoffExponent));
+    const float ceiling = static_cast<float>(0.45 * getSampleRate());
     // Written so that a non-finite sum lands on the floor.
     f = f >= 20.0f ? std::min(f, ceiling) : 20.0f;
     currentCutoff = f;
-    voiceFilter.updateCoefficients(f, p.resonance, sr);
+    return f;
 }
 
 // 2^(a + b) = 2^a * 2^b: the per-unison offsets are fixed for the whole call,
@@ -405,9 +403,15 @@ void Voice::tickVoices(Voice* const* voices, int count, int sampleIndex) noexcep
         for (int j = 0; j < n; ++j)
             if (plan[j].increments)
                 v[j]->updateIncrements(noteRatio[j]);
+        float g[most];
+        for (int j = 0; j < n; ++j)
+            g[j] = plan[j].filter ? v[j]->filterCutoff(plan[j].cutoffExponent) : 0.0f;
         for (int j = 0; j < n; ++j)
             if (plan[j].filter)
-                v[j]->updateFilter(plan[j].cutoffExponent);
+                g[j] = VoiceFilter::prewarp(g[j], v[j]->getSampleRate());
+        for (int j = 0; j < n; ++j)
+            if (plan[j].filter)
+                v[j]->voiceFilter.setPrewarped(g[j], v[j]->engine.parameters().resonance);
     }
 }
 

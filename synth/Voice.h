@@ -89,7 +89,8 @@ private:
     };
     TickPlan planTick(int sampleIndex) noexcept;
     void updateIncrements(double noteRatio) noexcept;
-    void updateFilter(double cutoffExponent) noexcept;
+    // The filter's cutoff in Hz for this tick, clamped to its range.
+    float filterCutoff(double cutoffExponent) noexcept;
     void prepareRender() noexcept;
 
     std::uint32_t noteSerial = 0;

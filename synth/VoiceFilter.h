@@ -41,9 +41,21 @@ public:
     // The cutoff must already be clamped to 20 Hz .. 0.45 x sample rate.
     void updateCoefficients(float cutoffHz, float resonance, double sampleRate) noexcept
     {
+        setPrewarped(prewarp(cutoffHz, sampleRate), resonance);
+    }
+
+    // The two halves of updateCoefficients, so that many filters can take
+    // each half in turn: the prewarped cutoff g = tan(pi f / rate), then the
+    // coefficients from g.
+    static float prewarp(float cutoffHz, double sampleRate) noexcept
+    {
         constexpr double pi = 3.14159265358979323846;
+        return fast::tanHalfRange(static_cast<float>(pi * cutoffHz / sampleRate));
+    }
+
+    void setPrewarped(float g, float resonance) noexcept
+    {
         const float r = resonance >= 0.0f ? (resonance <= 1.0f ? resonance : 1.0f) : 0.0f;
-        const float g = fast::tanHalfRange(static_cast<float>(pi * cutoffHz / sampleRate));
         c.g = g;
         c.k = 2.0f - 1.94f * r;
         constexpr float butterworthK = 1.4142135f;
