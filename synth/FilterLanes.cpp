@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 #if defined(__GNUC__) && !defined(__clang__)
@@ -28,9 +29,40 @@ VELMOR_FAST_INLINE void store8(float* p, F8 v) noexcept
     std::memcpy(p, &v, sizeof v);
 }
 
-// V vectors of eight lanes each, advanced together sample by sample. The
-// expressions are those of the voice filter's step, lane by lane.
-template <int Type, std::size_t V> VELMOR_FAST_INLINE void runLanes(FilterLanes::Block& b, int n) noexcept
+// An 8 x 8 transpose: rows of eight samples of one lane become vectors of
+// one sample across eight lanes, and back.
+VELMOR_FAST_INLINE void transpose8(F8* r) noexcept
+{
+    using M = std::int32_t __attribute__((vector_size(32)));
+    const M lo{0, 8, 1, 9, 4, 12, 5, 13}, hi{2, 10, 3, 11, 6, 14, 7, 15};
+    const M pairLo{0, 1, 8, 9, 4, 5, 12, 13}, pairHi{2, 3, 10, 11, 6, 7, 14, 15};
+    const M halfLo{0, 1, 2, 3, 8, 9, 10, 11}, halfHi{4, 5, 6, 7, 12, 13, 14, 15};
+    F8 t[8], u[8];
+    for (int i = 0; i < 4; ++i)
+    {
+        t[2 * i] = __builtin_shuffle(r[2 * i], r[2 * i + 1], lo);
+        t[2 * i + 1] = __builtin_shuffle(r[2 * i], r[2 * i + 1], hi);
+    }
+    for (int i = 0; i < 2; ++i)
+    {
+        u[4 * i] = __builtin_shuffle(t[4 * i], t[4 * i + 2], pairLo);
+        u[4 * i + 1] = __builtin_shuffle(t[4 * i], t[4 * i + 2], pairHi);
+        u[4 * i + 2] = __builtin_shuffle(t[4 * i + 1], t[4 * i + 3], pairLo);
+        u[4 * i + 3] = __builtin_shuffle(t[4 * i + 1], t[4 * i + 3], pairHi);
+    }
+    for (int i = 0; i < 4; ++i)
+    {
+        r[i] = __builtin_shuffle(u[i], u[i + 4], halfLo);
+        r[i + 4] = __builtin_shuffle(u[i], u[i + 4], halfHi);
+    }
+}
+
+// V vectors of eight lanes each, advanced together sample by sample, eight
+// samples at a time. The expressions are those of the voice filter's step,
+// lane by lane.
+template <int Type, std::size_t V>
+VELMOR_FAST_INLINE void runLanes(FilterLanes::Block& b, float* const* rows, float* const* twins,
+                                 int n) noexcept
 {
     F8 s0[V], s1[V], t0[V], t1[V];
     for (std::size_t v = 0; v < V; ++v)
@@ -40,37 +72,57 @@ template <int Type, std::size_t V> VELMOR_FAST_INLINE void runLanes(FilterLanes:
         t0[v] = load8(b.t0 + 8 * v);
         t1[v] = load8(b.t1 + 8 * v);
     }
-    for (int i = 0; i < n; ++i)
+    for (int h = 0; h < n; h += 8)
+    {
+        const int m = n - h < 8 ? n - h : 8;
+        F8 x[V][8];
         for (std::size_t v = 0; v < V; ++v)
         {
-            const F8 a0 = load8(b.c0 + 8 * v), a1 = load8(b.c1 + 8 * v), a2 = load8(b.c2 + 8 * v);
-            const F8 x = load8(b.io[i] + 8 * v);
-            const F8 d = x - s1[v];
-            const F8 n0 = a1 * d + a0 * s0[v];
-            const F8 n1 = a2 * d + (a1 * s0[v] + s1[v]);
-            const F8 bp = 0.5f * (s0[v] + n0);
-            const F8 lp = 0.5f * (s1[v] + n1);
-            s0[v] = n0;
-            s1[v] = n1;
-            F8 y;
-            if constexpr (Type == filterLp12)
-                y = lp;
-            else if constexpr (Type == filterHp12)
-                y = x - load8(b.k + 8 * v) * bp - lp;
-            else if constexpr (Type == filterBp12)
-                y = bp;
-            else
-            {
-                const F8 b0 = load8(b.e0 + 8 * v), b1 = load8(b.e1 + 8 * v), b2 = load8(b.e2 + 8 * v);
-                const F8 d2 = lp - t1[v];
-                const F8 m0 = b1 * d2 + b0 * t0[v];
-                const F8 m1 = b2 * d2 + (b1 * t0[v] + t1[v]);
-                y = 0.5f * (t1[v] + m1);
-                t0[v] = m0;
-                t1[v] = m1;
-            }
-            store8(b.io[i] + 8 * v, y);
+            for (std::size_t l = 0; l < 8; ++l)
+                x[v][l] = load8(rows[8 * v + l] + h);
+            transpose8(x[v]);
         }
+        for (int i = 0; i < m; ++i)
+            for (std::size_t v = 0; v < V; ++v)
+            {
+                const F8 a0 = load8(b.c0 + 8 * v), a1 = load8(b.c1 + 8 * v), a2 = load8(b.c2 + 8 * v);
+                const F8 in = x[v][i];
+                const F8 d = in - s1[v];
+                const F8 n0 = a1 * d + a0 * s0[v];
+                const F8 n1 = a2 * d + (a1 * s0[v] + s1[v]);
+                const F8 bp = 0.5f * (s0[v] + n0);
+                const F8 lp = 0.5f * (s1[v] + n1);
+                s0[v] = n0;
+                s1[v] = n1;
+                F8 y;
+                if constexpr (Type == filterLp12)
+                    y = lp;
+                else if constexpr (Type == filterHp12)
+                    y = in - load8(b.k + 8 * v) * bp - lp;
+                else if constexpr (Type == filterBp12)
+                    y = bp;
+                else
+                {
+                    const F8 b0 = load8(b.e0 + 8 * v), b1 = load8(b.e1 + 8 * v), b2 = load8(b.e2 + 8 * v);
+                    const F8 d2 = lp - t1[v];
+                    const F8 m0 = b1 * d2 + b0 * t0[v];
+                    const F8 m1 = b2 * d2 + (b1 * t0[v] + t1[v]);
+                    y = 0.5f * (t1[v] + m1);
+                    t0[v] = m0;
+                    t1[v] = m1;
+                }
+                x[v][i] = y;
+            }
+        for (std::size_t v = 0; v < V; ++v)
+        {
+            transpose8(x[v]);
+            for (std::size_t l = 0; l < 8; ++l)
+            {
+                store8(rows[8 * v + l] + h, x[v][l]);
+                store8(twins[8 * v + l] + h, x[v][l]);
+            }
+        }
+    }
     for (std::size_t v = 0; v < V; ++v)
     {
         store8(b.s0 + 8 * v, s0[v]);
@@ -80,63 +132,71 @@ template <int Type, std::size_t V> VELMOR_FAST_INLINE void runLanes(FilterLanes:
     }
 }
 
-template <std::size_t V> VELMOR_FAST_INLINE void runType(FilterLanes::Block& b, int type, int n) noexcept
+template <std::size_t V>
+VELMOR_FAST_INLINE void runType(FilterLanes::Block& b, float* const* rows, float* const* twins, int type,
+                                int n) noexcept
 {
     switch (type)
     {
     case filterLp12:
-        runLanes<filterLp12, V>(b, n);
+        runLanes<filterLp12, V>(b, rows, twins, n);
         break;
     case filterHp12:
-        runLanes<filterHp12, V>(b, n);
+        runLanes<filterHp12, V>(b, rows, twins, n);
         break;
     case filterBp12:
-        runLanes<filterBp12, V>(b, n);
+        runLanes<filterBp12, V>(b, rows, twins, n);
         break;
     default:
-        runLanes<filterLp24, V>(b, n);
+        runLanes<filterLp24, V>(b, rows, twins, n);
         break;
     }
 }
 
 #define VELMOR_LANES_BODY                                                                                    \
     if (vectors == 1)                                                                                        \
-        runType<1>(b, type, n);                                                                              \
+        runType<1>(b, rows, twins, type, n);                                                                 \
     else                                                                                                     \
-        runType<2>(b, type, n);
+        runType<2>(b, rows, twins, type, n);
 
-void runGeneric(FilterLanes::Block& b, int vectors, int type, int n) noexcept
+void runGeneric(FilterLanes::Block& b, float* const* rows, float* const* twins, int vectors, int type,
+                int n) noexcept
 {
     VELMOR_LANES_BODY
 }
 
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
 // Fused multiply-adds shorten each link of the recursions, as in the voice's own filter path.
-__attribute__((target("avx2,fma"))) void runAvx2(FilterLanes::Block& b, int vectors, int type, int n) noexcept
+__attribute__((target("avx2,fma"))) void runAvx2(FilterLanes::Block& b, float* const* rows,
+                                                 float* const* twins, int vectors, int type, int n) noexcept
 {
     VELMOR_LANES_BODY
 }
 
 const bool useAvx2 = cpuHasAvx2Fma();
 
-void run(FilterLanes::Block& b, int vectors, int type, int n) noexcept
+void run(FilterLanes::Block& b, float* const* rows, float* const* twins, int vectors, int type,
+         int n) noexcept
 {
     if (useAvx2)
-        runAvx2(b, vectors, type, n);
+        runAvx2(b, rows, twins, vectors, type, n);
     else
-        runGeneric(b, vectors, type, n);
+        runGeneric(b, rows, twins, vectors, type, n);
 }
 #else
-void run(FilterLanes::Block& b, int vectors, int type, int n) noexcept
+void run(FilterLanes::Block& b, float* const* rows, float* const* twins, int vectors, int type,
+         int n) noexcept
 {
-    runGeneric(b, vectors, type, n);
+    runGeneric(b, rows, twins, vectors, type, n);
 }
 #endif
 #undef VELMOR_LANES_BODY
 } // namespace
 
-void FilterLanes::load(int lane, const VoiceFilter& f, int channel, const float* signal, int n) noexcept
+void FilterLanes::add(VoiceFilter& f, int channel, float* signal, float* twin) noexcept
 {
+    const int lane = count++;
+    const int from = channel >= 0 ? channel : 0;
     block.c0[lane] = f.r1.c0;
     block.c1[lane] = f.r1.c1;
     block.c2[lane] = f.r1.c2;
@@ -144,24 +204,23 @@ void FilterLanes::load(int lane, const VoiceFilter& f, int channel, const float*
     block.e1[lane] = f.r2.c1;
     block.e2[lane] = f.r2.c2;
     block.k[lane] = f.c.k;
-    block.s0[lane] = f.stage1[channel][0];
-    block.s1[lane] = f.stage1[channel][1];
-    block.t0[lane] = f.stage2[channel][0];
-    block.t1[lane] = f.stage2[channel][1];
-    for (int i = 0; i < n; ++i)
-        block.io[i][lane] = signal[i];
+    block.s0[lane] = f.stage1[from][0];
+    block.s1[lane] = f.stage1[from][1];
+    block.t0[lane] = f.stage2[from][0];
+    block.t1[lane] = f.stage2[from][1];
+    rows[lane] = signal;
+    twins[lane] = twin;
+    owners[lane] = {&f, channel};
 }
 
-void FilterLanes::addChannel(VoiceFilter& filter, int channel, float* signal, int n) noexcept
+void FilterLanes::addChannel(VoiceFilter& filter, int channel, float* signal) noexcept
 {
-    load(count, filter, channel, signal, n);
-    lane_[count++] = {&filter, channel, signal, nullptr};
+    add(filter, channel, signal, signal);
 }
 
-void FilterLanes::addLinked(VoiceFilter& filter, float* signal, float* twin, int n) noexcept
+void FilterLanes::addLinked(VoiceFilter& filter, float* signal, float* twin) noexcept
 {
-    load(count, filter, 0, signal, n);
-    lane_[count++] = {&filter, -1, signal, twin};
+    add(filter, -1, signal, twin);
 }
 
 void FilterLanes::process(int filterType, int n) noexcept
@@ -169,9 +228,9 @@ void FilterLanes::process(int filterType, int n) noexcept
     if (count == 0 || n <= 0)
         return;
     const int vectors = count > 8 ? 2 : 1;
-    // Lanes past the last used one run with zero coefficients and state,
-    // which keeps them at exactly zero whatever their input; only lanes the
-    // previous chunk used need clearing.
+    // Lanes past the last used one run on a spare row with zero
+    // coefficients and state, which keeps them at exactly zero; only lanes
+    // the previous chunk used need clearing.
     for (int lane = count; lane < used; ++lane)
     {
         block.c0[lane] = block.c1[lane] = block.c2[lane] = 0.0f;
@@ -179,31 +238,22 @@ void FilterLanes::process(int filterType, int n) noexcept
         block.s0[lane] = block.s1[lane] = block.t0[lane] = block.t1[lane] = 0.0f;
     }
     used = count;
-    run(block, vectors, filterType, n);
+    for (int lane = count; lane < 8 * vectors; ++lane)
+        rows[lane] = twins[lane] = spare;
+    run(block, rows, twins, vectors, filterType, n);
 
     for (int lane = 0; lane < count; ++lane)
     {
-        const Lane& l = lane_[lane];
-        for (int i = 0; i < n; ++i)
-            l.signal[i] = block.io[i][lane];
-        VoiceFilter& f = *l.filter;
-        const float state[4] = {block.s0[lane], block.s1[lane], block.t0[lane], block.t1[lane]};
-        const auto keep = [&](int channel) noexcept
-        {
-            f.stage1[channel][0] = state[0];
-            f.stage1[channel][1] = state[1];
-            f.stage2[channel][0] = state[2];
-            f.stage2[channel][1] = state[3];
-        };
-        if (l.channel >= 0)
-            keep(l.channel);
-        else
-        {
-            keep(0);
-            keep(1);
-            for (int i = 0; i < n; ++i)
-                l.twin[i] = l.signal[i];
-        }
+        VoiceFilter& f = *owners[lane].filter;
+        const int channel = owners[lane].channel;
+        for (int c = 0; c < 2; ++c)
+            if (channel < 0 || channel == c)
+            {
+                f.stage1[c][0] = block.s0[lane];
+                f.stage1[c][1] = block.s1[lane];
+                f.stage2[c][0] = block.t0[lane];
+                f.stage2[c][1] = block.t1[lane];
+            }
     }
 }
 } // namespace synth

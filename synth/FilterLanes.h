@@ -19,19 +19,18 @@ public:
 
     // A channel of a voice's filter, fed by `signal`, which the output then
     // replaces. A linked lane stands for both channels: `twin` receives the
-    // same output, and both channels take the lane's state.
-    void addChannel(VoiceFilter& filter, int channel, float* signal, int n) noexcept;
-    void addLinked(VoiceFilter& filter, float* signal, float* twin, int n) noexcept;
+    // same output, and both channels take the lane's state. Each row has
+    // room for maxSamples samples, all of which may be written.
+    void addChannel(VoiceFilter& filter, int channel, float* signal) noexcept;
+    void addLinked(VoiceFilter& filter, float* signal, float* twin) noexcept;
 
     // Runs every lane over n samples (at most maxSamples) and hands outputs
     // and states back to the voices.
     void process(int filterType, int n) noexcept;
 
-    // Lane layout, public for the kernels: sample-major, so one sample of
-    // eight lanes is one vector.
+    // Coefficients and states per lane, public for the kernels.
     struct Block
     {
-        float io[maxSamples][maxLanes];
         float c0[maxLanes], c1[maxLanes], c2[maxLanes]; // first stage: 2 a1 - 1, 2 a2, 2 a3
         float e0[maxLanes], e1[maxLanes], e2[maxLanes]; // second ("LP 24") stage
         float k[maxLanes];
@@ -39,18 +38,19 @@ public:
     };
 
 private:
-    struct Lane
+    struct Owner
     {
         VoiceFilter* filter;
         int channel; // -1: linked
-        float* signal;
-        float* twin;
     };
 
-    void load(int lane, const VoiceFilter& filter, int channel, const float* signal, int n) noexcept;
+    void add(VoiceFilter& filter, int channel, float* signal, float* twin) noexcept;
 
     Block block{};
-    Lane lane_[maxLanes] = {};
+    float* rows[maxLanes] = {};
+    float* twins[maxLanes] = {};
+    Owner owners[maxLanes] = {};
+    float spare[maxSamples] = {};
     int count = 0;
     int used = 0; // lanes in use in the last chunk
 };

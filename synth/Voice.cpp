@@ -522,11 +522,11 @@ void Voice::filterSource() noexcept
 void Voice::addSourceTo(FilterLanes& lanes) noexcept
 {
     if (chunk.linked)
-        lanes.addLinked(voiceFilter, chunk.left, chunk.right, chunk.produced);
+        lanes.addLinked(voiceFilter, chunk.left, chunk.right);
     else
     {
-        lanes.addChannel(voiceFilter, 0, chunk.left, chunk.produced);
-        lanes.addChannel(voiceFilter, 1, chunk.right, chunk.produced);
+        lanes.addChannel(voiceFilter, 0, chunk.left);
+        lanes.addChannel(voiceFilter, 1, chunk.right);
     }
 }
 
