@@ -130,7 +130,7 @@ void SynthEngine::publishDisplay() noexcept
     const synth::Voice* newest = nullptr;
     for (int i = 0; i < voiceAllocator.getNumVoices(); ++i)
     {
-        const auto* v = voice(i);
+        const auto* v = voiceAllocator.renderingVoice(i);
         if (v == nullptr || !v->isVoiceActive())
             continue;
         ++active;

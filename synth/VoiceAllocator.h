@@ -35,6 +35,10 @@ public:
 
     bool isMonoHandlingActive() const noexcept;
     juce::CriticalSection& voiceLock() noexcept { return lock; }
+    // A voice without the framework's lock, for the audio thread between
+    // renders: the list changes only while the engine is prepared, never
+    // during processing.
+    const Voice* renderingVoice(int index) const noexcept;
     const std::vector<int>& getHeldNotes() const noexcept { return heldNotes; }
     int getMonoNote() const noexcept { return monoNote; }
 
