@@ -82,39 +82,102 @@ void PingPongDelay::process(juce::AudioBuffer<float>& buffer, float mix, double 
     float sd = smoothedDelay, lowL = lpL, lowR = lpR, highL = hpL, highR = hpR, prevL = prevLpL,
           prevR = prevLpR;
     int w = writePos;
-    for (int i = 0; i < n; ++i)
+    // A settled delay time (the glide no longer moves it) longer than the
+    // block, with a steady mix: every tap lies a fixed distance behind the
+    // write position and was written before this block, so the taps are
+    // read ahead in plain loops and only the feedback filters run sample by
+    // sample. Same arithmetic as the general loop below.
+    const int tapDistance = static_cast<int>(std::ceil(static_cast<double>(sd)));
+    if (sd + (d - sd) * s == sd && !mixValue.isSmoothing() && tapDistance > n && tapDistance < length)
     {
-        sd += (d - sd) * s;
-        const float m = mixValue.getNextValue();
-
-        double pos = w - static_cast<double>(sd);
-        while (pos < 0.0)
-            pos += length;
-        const int i0 = static_cast<int>(pos);
-        const int i1 = i0 + 1 < length ? i0 + 1 : 0;
-        const float frac = static_cast<float>(pos - i0);
-        const float tapL = lineL[i0] + (lineL[i1] - lineL[i0]) * frac;
-        const float tapR = lineR[i0] + (lineR[i1] - lineR[i0]) * frac;
-
-        const float inL = outL[i];
-        const float inR = outR != nullptr ? outR[i] : inL;
-
-        lowR += (fb * tapL - lowR) * a;
-        highR = h * (highR + lowR - prevR);
-        prevR = lowR;
-        lowL += ((inL + inR) * 0.5f + fb * tapR - lowL) * a;
-        highL = h * (highL + lowL - prevL);
-        prevL = lowL;
-
-        lineL[w] = highL;
-        lineR[w] = highR;
-
-        outL[i] += m * tapL;
-        if (outR != nullptr)
-            outR[i] += m * tapR;
-        if (++w >= length)
-            w = 0;
+        double first = w - static_cast<double>(sd);
+        while (first < 0.0)
+            first += length;
+        const float frac = static_cast<float>(first - static_cast<int>(first));
+        const float m = mixValue.getTargetValue();
+        int tap = static_cast<int>(first);
+        constexpr int piece = 64;
+        for (int start = 0; start < n; start += piece)
+        {
+            const int len = std::min(piece, n - start);
+            float tapsL[piece], tapsR[piece];
+            for (int i = 0; i < len;)
+            {
+                // A run up to the point where the tap or its neighbour wraps.
+                const int run = std::min(len - i, length - 1 - tap);
+                const float* a = lineL + tap;
+                const float* b = lineR + tap;
+                for (int k = 0; k < run; ++k)
+                {
+                    tapsL[i + k] = a[k] + (a[k + 1] - a[k]) * frac;
+                    tapsR[i + k] = b[k] + (b[k + 1] - b[k]) * frac;
+                }
+                i += run;
+                tap += run;
+                if (i < len && tap == length - 1)
+                {
+                    tapsL[i] = lineL[tap] + (lineL[0] - lineL[tap]) * frac;
+                    tapsR[i] = lineR[tap] + (lineR[0] - lineR[tap]) * frac;
+                    ++i;
+                    tap = 0;
+                }
+            }
+            float* const l = outL + start;
+            float* const r = outR != nullptr ? outR + start : nullptr;
+            for (int i = 0; i < len; ++i)
+            {
+                const float inL = l[i];
+                const float inR = r != nullptr ? r[i] : inL;
+                lowR += (fb * tapsL[i] - lowR) * a;
+                highR = h * (highR + lowR - prevR);
+                prevR = lowR;
+                lowL += ((inL + inR) * 0.5f + fb * tapsR[i] - lowL) * a;
+                highL = h * (highL + lowL - prevL);
+                prevL = lowL;
+                lineL[w] = highL;
+                lineR[w] = highR;
+                l[i] += m * tapsL[i];
+                if (r != nullptr)
+                    r[i] += m * tapsR[i];
+                if (++w >= length)
+                    w = 0;
+            }
+        }
     }
+    else
+        for (int i = 0; i < n; ++i)
+        {
+            sd += (d - sd) * s;
+            const float m = mixValue.getNextValue();
+
+            double pos = w - static_cast<double>(sd);
+            while (pos < 0.0)
+                pos += length;
+            const int i0 = static_cast<int>(pos);
+            const int i1 = i0 + 1 < length ? i0 + 1 : 0;
+            const float frac = static_cast<float>(pos - i0);
+            const float tapL = lineL[i0] + (lineL[i1] - lineL[i0]) * frac;
+            const float tapR = lineR[i0] + (lineR[i1] - lineR[i0]) * frac;
+
+            const float inL = outL[i];
+            const float inR = outR != nullptr ? outR[i] : inL;
+
+            lowR += (fb * tapL - lowR) * a;
+            highR = h * (highR + lowR - prevR);
+            prevR = lowR;
+            lowL += ((inL + inR) * 0.5f + fb * tapR - lowL) * a;
+            highL = h * (highL + lowL - prevL);
+            prevL = lowL;
+
+            lineL[w] = highL;
+            lineR[w] = highR;
+
+            outL[i] += m * tapL;
+            if (outR != nullptr)
+                outR[i] += m * tapR;
+            if (++w >= length)
+                w = 0;
+        }
     // Ask for the next block's memory now: the taps and the write position
     // move on through lines far larger than the caches, and a short block
     // leaves the hardware's own prefetching too little time.
