@@ -131,7 +131,7 @@ void SynthEngine::publishDisplay() noexcept
     for (int i = 0; i < voiceAllocator.getNumVoices(); ++i)
     {
         const auto* v = voiceAllocator.renderingVoice(i);
-        if (v == nullptr || !v->isVoiceActive())
+        if (v == nullptr || !v->isPlaying())
             continue;
         ++active;
         if (newest == nullptr || v->getNoteSerial() > newest->getNoteSerial())

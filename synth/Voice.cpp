@@ -417,8 +417,8 @@ void Voice::tickVoices(Voice* const* voices, int count, int sampleIndex) noexcep
 
 bool Voice::beginRender(int numChannels) noexcept
 {
-    const bool fading = !isVoiceActive() && fadeSamples >= 1;
-    if ((!isVoiceActive() && !fading) || numChannels < 1)
+    const bool fading = !isPlaying() && fadeSamples >= 1;
+    if ((!isPlaying() && !fading) || numChannels < 1)
         return false;
     prepareRender();
     return true;
@@ -447,7 +447,7 @@ void Voice::renderSource(int len) noexcept
     float fenvOut = filterEnvOutput;
     float* const gain = chunk.gain;
 
-    const bool fading = !isVoiceActive();
+    const bool fading = !isPlaying();
     const float level = velocityGain * 0.5f;
     bool ended = false;
     int made = 0;
@@ -555,7 +555,7 @@ bool Voice::finishChunk(juce::AudioBuffer<float>& buffer, int start) noexcept
 
     if (!chunk.ended)
         return true;
-    if (!isVoiceActive())
+    if (!isPlaying())
     {
         ampEnv.reset();
         filterEnv.reset();

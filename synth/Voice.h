@@ -33,6 +33,8 @@ public:
     explicit Voice(SynthEngine& owner) noexcept;
 
     bool canPlaySound(juce::SynthesiserSound*) override { return true; }
+    // The framework's isVoiceActive() without the virtual call, for the render.
+    bool isPlaying() const noexcept { return getCurrentlyPlayingNote() >= 0; }
     void startNote(int midiNoteNumber, float velocity, juce::SynthesiserSound*,
                    int currentPitchWheelPosition) override;
     void stopNote(float velocity, bool allowTailOff) override;
