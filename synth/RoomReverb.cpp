@@ -107,12 +107,61 @@ void RoomReverb::skip(int numSamples) noexcept
 namespace
 {
 using F8 = float __attribute__((vector_size(32)));
+using I8 = int __attribute__((vector_size(32)));
 
 VELMOR_FAST_INLINE F8 undenormalise(F8 x) noexcept
 {
     x += 0.1f;
     x -= 0.1f;
     return x;
+}
+
+VELMOR_FAST_INLINE F8 load8(const float* p) noexcept
+{
+    F8 v;
+    std::memcpy(&v, p, sizeof(v));
+    return v;
+}
+
+VELMOR_FAST_INLINE void store8(float* p, F8 v) noexcept
+{
+    std::memcpy(p, &v, sizeof(v));
+}
+
+// Rows become columns: v[i][j] takes the old v[j][i]. Built from the
+// unpack, in-lane shuffle and half-swap patterns every x86 vector width has.
+VELMOR_FAST_INLINE void transpose(F8 (&v)[8]) noexcept
+{
+    constexpr I8 lo{0, 8, 1, 9, 4, 12, 5, 13}, hi{2, 10, 3, 11, 6, 14, 7, 15};
+    constexpr I8 evens{0, 1, 8, 9, 4, 5, 12, 13}, odds{2, 3, 10, 11, 6, 7, 14, 15};
+    constexpr I8 lower{0, 1, 2, 3, 8, 9, 10, 11}, upper{4, 5, 6, 7, 12, 13, 14, 15};
+    F8 t[8], u[8];
+    for (int i = 0; i < 8; i += 2)
+    {
+        t[i] = __builtin_shuffle(v[i], v[i + 1], lo);
+        t[i + 1] = __builtin_shuffle(v[i], v[i + 1], hi);
+    }
+    for (int i = 0; i < 8; i += 4)
+    {
+        u[i] = __builtin_shuffle(t[i], t[i + 2], evens);
+        u[i + 1] = __builtin_shuffle(t[i], t[i + 2], odds);
+        u[i + 2] = __builtin_shuffle(t[i + 1], t[i + 3], evens);
+        u[i + 3] = __builtin_shuffle(t[i + 1], t[i + 3], odds);
+    }
+    for (int i = 0; i < 4; ++i)
+    {
+        v[i] = __builtin_shuffle(u[i], u[i + 4], lower);
+        v[i + 4] = __builtin_shuffle(u[i], u[i + 4], upper);
+    }
+}
+
+// A glide's values for the next n samples; a value at rest is just repeated.
+VELMOR_FAST_INLINE void fillRun(juce::SmoothedValue<float>& value, float* out, int n) noexcept
+{
+    int k = 0;
+    for (; k < n && value.isSmoothing(); ++k)
+        out[k] = value.getNextValue();
+    std::fill(out + k, out + n, value.getTargetValue());
 }
 
 // n samples of a ring buffer from position `at` into out, or back.
@@ -141,12 +190,15 @@ int advance(int index, int n, int size) noexcept
 
 // Works in runs no longer than the shortest line: within a run every line
 // reads only values written before it, so each line's samples can be fetched
-// and stored as a block. The eight combs of a side then run side by side in
-// one vector, and each all-pass is a plain loop over the run; per sample and
-// line the arithmetic is the framework's, in its order.
+// and stored as a block (a line that wraps around its ring's end goes through
+// a copy). Eight samples at a time, each comb's block is one vector; the sums
+// over the combs add these vectors, and a transpose turns them into one
+// vector of the eight combs per sample for the damping recursion, whose two
+// sides run interleaved so their latencies overlap. Per sample and line the
+// arithmetic is the framework's, in its order.
 VELMOR_FAST_INLINE void RoomReverb::processRuns(float* left, float* right, int numSamples) noexcept
 {
-    constexpr int maxRun = 64;
+    constexpr int maxRun = 128;
     int shortest = maxRun;
     for (const auto& side : comb)
         for (const auto& line : side)
@@ -158,87 +210,142 @@ VELMOR_FAST_INLINE void RoomReverb::processRuns(float* left, float* right, int n
     for (int start = 0; start < numSamples;)
     {
         const int m = std::min(shortest, numSamples - start);
-        float input[maxRun], damp[maxRun], fb[maxRun];
-        for (int k = 0; k < m; ++k)
-        {
-            input[k] = (left[start + k] + right[start + k]) * gain;
-            damp[k] = damping.getNextValue();
-            fb[k] = feedback.getNextValue();
-        }
+        alignas(32) float damp[maxRun], fb[maxRun], dry[maxRun], wet1[maxRun], wet2[maxRun];
+        fillRun(damping, damp, m);
+        fillRun(feedback, fb, m);
+        fillRun(dryGain, dry, m);
+        fillRun(wetGain1, wet1, m);
+        fillRun(wetGain2, wet2, m);
 
-        float sums[2][maxRun];
+        alignas(32) float combCopies[2][numCombs][maxRun], allPassCopies[2][numAllPasses][maxRun];
+        float* combs[2][numCombs];
+        float* allPasses[2][numAllPasses];
+        F8 last[2];
         for (int c = 0; c < 2; ++c)
         {
-            // Each comb's samples for the run, worked on in place in its ring;
-            // only a run that wraps around the ring's end goes through a copy.
-            alignas(32) float copies[numCombs][maxRun];
-            float* outs[numCombs];
             for (int j = 0; j < numCombs; ++j)
             {
                 Line& line = comb[c][j];
                 const bool whole = line.index + m <= line.size;
-                outs[j] = whole ? line.buffer.data() + line.index : copies[j];
+                combs[c][j] = whole ? line.buffer.data() + line.index : combCopies[c][j];
                 if (!whole)
-                    readRing(line.buffer, line.index, copies[j], m);
+                    readRing(line.buffer, line.index, combCopies[c][j], m);
+                last[c][j] = line.last;
             }
-
-            // The sum over the combs in the framework's order, from 0 upwards.
-            for (int k = 0; k < m; ++k)
-                sums[c][k] = 0.0f;
-            for (int j = 0; j < numCombs; ++j)
-                for (int k = 0; k < m; ++k)
-                    sums[c][k] += outs[j][k];
-
-            F8 last;
-            for (int j = 0; j < numCombs; ++j)
-                last[j] = comb[c][j].last;
-            for (int k = 0; k < m; ++k)
-            {
-                const F8 output{outs[0][k], outs[1][k], outs[2][k], outs[3][k],
-                                outs[4][k], outs[5][k], outs[6][k], outs[7][k]};
-                last = undenormalise(output * (1.0f - damp[k]) + last * damp[k]);
-                const F8 written = undenormalise(input[k] + last * fb[k]);
-                for (int j = 0; j < numCombs; ++j)
-                    outs[j][k] = written[j];
-            }
-            for (int j = 0; j < numCombs; ++j)
-            {
-                Line& line = comb[c][j];
-                line.last = last[j];
-                if (outs[j] == copies[j])
-                    writeRing(line.buffer, line.index, copies[j], m);
-                line.index = advance(line.index, m, line.size);
-            }
-
             for (int j = 0; j < numAllPasses; ++j)
             {
                 Line& line = allPass[c][j];
-                float copy[maxRun];
                 const bool whole = line.index + m <= line.size;
-                float* ring = whole ? line.buffer.data() + line.index : copy;
+                allPasses[c][j] = whole ? line.buffer.data() + line.index : allPassCopies[c][j];
                 if (!whole)
-                    readRing(line.buffer, line.index, copy, m);
-                float* x = sums[c];
-                for (int k = 0; k < m; ++k)
-                {
-                    const float buffered = ring[k];
-                    ring[k] = undenormalise(x[k] + buffered * 0.5f);
-                    x[k] = buffered - x[k];
-                }
-                if (!whole)
-                    writeRing(line.buffer, line.index, copy, m);
-                line.index = advance(line.index, m, line.size);
+                    readRing(line.buffer, line.index, allPassCopies[c][j], m);
             }
         }
 
-        for (int k = 0; k < m; ++k)
+        float* const l = left + start;
+        float* const r = right + start;
+        int k = 0;
+        for (; k + 8 <= m; k += 8)
         {
-            const float dry = dryGain.getNextValue();
-            const float wet1 = wetGain1.getNextValue();
-            const float wet2 = wetGain2.getNextValue();
-            const int i = start + k;
-            left[i] = sums[0][k] * wet1 + sums[1][k] * wet2 + left[i] * dry;
-            right[i] = sums[1][k] * wet1 + sums[0][k] * wet2 + right[i] * dry;
+            alignas(32) float input[8];
+            store8(input, (load8(l + k) + load8(r + k)) * gain);
+
+            F8 lines[2][numCombs], out[2];
+            for (int c = 0; c < 2; ++c)
+            {
+                // The sum over the combs in the framework's order, from 0 upwards.
+                F8 sum{};
+                for (int j = 0; j < numCombs; ++j)
+                {
+                    lines[c][j] = load8(combs[c][j] + k);
+                    sum += lines[c][j];
+                }
+                out[c] = sum;
+                transpose(lines[c]);
+            }
+
+#pragma GCC unroll 8
+            for (int s = 0; s < 8; ++s)
+            {
+                const float d = damp[k + s], undamped = 1.0f - d, f = fb[k + s];
+                for (int c = 0; c < 2; ++c)
+                {
+                    last[c] = undenormalise(lines[c][s] * undamped + last[c] * d);
+                    lines[c][s] = undenormalise(input[s] + last[c] * f);
+                }
+            }
+
+            for (int c = 0; c < 2; ++c)
+            {
+                transpose(lines[c]);
+                for (int j = 0; j < numCombs; ++j)
+                    store8(combs[c][j] + k, lines[c][j]);
+
+                for (int j = 0; j < numAllPasses; ++j)
+                {
+                    float* ring = allPasses[c][j] + k;
+                    const F8 buffered = load8(ring);
+                    store8(ring, undenormalise(out[c] + buffered * 0.5f));
+                    out[c] = buffered - out[c];
+                }
+            }
+
+            store8(l + k,
+                   out[0] * load8(wet1 + k) + out[1] * load8(wet2 + k) + load8(l + k) * load8(dry + k));
+            store8(r + k,
+                   out[1] * load8(wet1 + k) + out[0] * load8(wet2 + k) + load8(r + k) * load8(dry + k));
+        }
+
+        // What is left of a run shorter than a multiple of eight, a sample at a time.
+        for (; k < m; ++k)
+        {
+            const float input = (l[k] + r[k]) * gain;
+            const float d = damp[k], undamped = 1.0f - d, f = fb[k];
+            float out[2];
+            for (int c = 0; c < 2; ++c)
+            {
+                F8 lines;
+                float sum = 0.0f;
+                for (int j = 0; j < numCombs; ++j)
+                {
+                    lines[j] = combs[c][j][k];
+                    sum += lines[j];
+                }
+                last[c] = undenormalise(lines * undamped + last[c] * d);
+                lines = undenormalise(input + last[c] * f);
+                for (int j = 0; j < numCombs; ++j)
+                    combs[c][j][k] = lines[j];
+
+                for (int j = 0; j < numAllPasses; ++j)
+                {
+                    float& ring = allPasses[c][j][k];
+                    const float buffered = ring;
+                    ring = undenormalise(sum + buffered * 0.5f);
+                    sum = buffered - sum;
+                }
+                out[c] = sum;
+            }
+            l[k] = out[0] * wet1[k] + out[1] * wet2[k] + l[k] * dry[k];
+            r[k] = out[1] * wet1[k] + out[0] * wet2[k] + r[k] * dry[k];
+        }
+
+        for (int c = 0; c < 2; ++c)
+        {
+            for (int j = 0; j < numCombs; ++j)
+            {
+                Line& line = comb[c][j];
+                line.last = last[c][j];
+                if (combs[c][j] == combCopies[c][j])
+                    writeRing(line.buffer, line.index, combCopies[c][j], m);
+                line.index = advance(line.index, m, line.size);
+            }
+            for (int j = 0; j < numAllPasses; ++j)
+            {
+                Line& line = allPass[c][j];
+                if (allPasses[c][j] == allPassCopies[c][j])
+                    writeRing(line.buffer, line.index, allPassCopies[c][j], m);
+                line.index = advance(line.index, m, line.size);
+            }
         }
         start += m;
     }
