@@ -68,22 +68,29 @@ void ReverbStage::process(juce::AudioBuffer<float>& buffer, float mix, float siz
     const float* inR = channels > 1 ? buffer.getReadPointer(1) : inL;
     float* wl = scratch.getWritePointer(0);
     float* wr = scratch.getWritePointer(1);
+    // y = h (y + x - x'): the input's differences first, as vectors, so only
+    // an add and a multiply remain in each sample's recursion.
+    wl[0] = inL[0] - hpInL;
+    wr[0] = inR[0] - hpInR;
+    for (int i = 1; i < n; ++i)
+    {
+        wl[i] = inL[i] - inL[i - 1];
+        wr[i] = inR[i] - inR[i - 1];
+    }
+    hpInL = inL[n - 1];
+    hpInR = inR[n - 1];
     // The states in locals, so the stores into the scratch do not force
     // them through memory every sample.
-    float yl = hpOutL, yr = hpOutR, xl = hpInL, xr = hpInR;
+    float yl = hpOutL, yr = hpOutR;
     for (int i = 0; i < n; ++i)
     {
-        yl = h * (yl + inL[i] - xl);
-        xl = inL[i];
-        yr = h * (yr + inR[i] - xr);
-        xr = inR[i];
+        yl = h * (yl + wl[i]);
+        yr = h * (yr + wr[i]);
         wl[i] = yl;
         wr[i] = yr;
     }
     hpOutL = yl;
     hpOutR = yr;
-    hpInL = xl;
-    hpInR = xr;
     reverb.processStereo(wl, wr, n);
     synth::sleepUnlessFinite(active, hpOutL, hpOutR);
 
@@ -104,17 +111,28 @@ void ReverbStage::process(juce::AudioBuffer<float>& buffer, float mix, float siz
     }
 
     float* outL = buffer.getWritePointer(0);
-    if (channels > 1)
+    float* outR = channels > 1 ? buffer.getWritePointer(1) : nullptr;
+    int i = 0;
+    for (; i < n && mixValue.isSmoothing(); ++i)
     {
-        float* outR = buffer.getWritePointer(1);
-        for (int i = 0; i < n; ++i)
+        const float m = mixValue.getNextValue();
+        if (outR != nullptr)
         {
-            const float m = mixValue.getNextValue() * 0.4f;
-            outL[i] += wl[i] * m;
-            outR[i] += wr[i] * m;
+            outL[i] += wl[i] * (m * 0.4f);
+            outR[i] += wr[i] * (m * 0.4f);
         }
+        else
+            outL[i] += (wl[i] + wr[i]) * 0.5f * 0.4f * m;
     }
+    // The rest of the block at a settled mix.
+    const float m = mixValue.getTargetValue();
+    if (outR != nullptr)
+        for (int k = i; k < n; ++k)
+        {
+            outL[k] += wl[k] * (m * 0.4f);
+            outR[k] += wr[k] * (m * 0.4f);
+        }
     else
-        for (int i = 0; i < n; ++i)
-            outL[i] += (wl[i] + wr[i]) * 0.5f * 0.4f * mixValue.getNextValue();
+        for (int k = i; k < n; ++k)
+            outL[k] += (wl[k] + wr[k]) * 0.5f * 0.4f * m;
 }
