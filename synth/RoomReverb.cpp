@@ -164,6 +164,45 @@ VELMOR_FAST_INLINE void fillRun(juce::SmoothedValue<float>& value, float* out, i
     std::fill(out + k, out + n, value.getTargetValue());
 }
 
+// A block of eight samples of each comb: their sum over the combs, in the
+// framework's order from 0 upwards, and the same values as one vector of the
+// eight combs per sample.
+VELMOR_FAST_INLINE F8 readCombs(float* const (&combs)[8], int k, F8* frames) noexcept
+{
+    F8 lines[8], sum{};
+    for (int j = 0; j < 8; ++j)
+    {
+        lines[j] = load8(combs[j] + k);
+        sum += lines[j];
+    }
+    transpose(lines);
+    for (int s = 0; s < 8; ++s)
+        frames[s] = lines[s];
+    return sum;
+}
+
+VELMOR_FAST_INLINE void writeCombs(float* const (&combs)[8], int k, const F8* frames) noexcept
+{
+    F8 lines[8];
+    for (int s = 0; s < 8; ++s)
+        lines[s] = frames[s];
+    transpose(lines);
+    for (int j = 0; j < 8; ++j)
+        store8(combs[j] + k, lines[j]);
+}
+
+VELMOR_FAST_INLINE F8 allPassChain(float* const (&allPasses)[4], int k, F8 x) noexcept
+{
+    for (int j = 0; j < 4; ++j)
+    {
+        float* ring = allPasses[j] + k;
+        const F8 buffered = load8(ring);
+        store8(ring, undenormalise(x + buffered * 0.5f));
+        x = buffered - x;
+    }
+    return x;
+}
+
 // n samples of a ring buffer from position `at` into out, or back.
 void readRing(const std::vector<float>& ring, int at, float* out, int n) noexcept
 {
@@ -244,62 +283,51 @@ VELMOR_FAST_INLINE void RoomReverb::processRuns(float* left, float* right, int n
 
         float* const l = left + start;
         float* const r = right + start;
-        int k = 0;
-        for (; k + 8 <= m; k += 8)
+        // Over the run's whole blocks of eight, a pipeline: what needs only the
+        // values read from the lines (the combs' sums, the all-passes, the
+        // output) for one block, the damping recursions for the block before,
+        // whose latency that work fills, and the combs' new values for the
+        // block before that.
+        const int blocks = m / 8;
+        alignas(32) float input[maxRun];
+        F8 frames[2][maxRun];
+        for (int b = 0; b < blocks + 2; ++b)
         {
-            alignas(32) float input[8];
-            store8(input, (load8(l + k) + load8(r + k)) * gain);
-
-            F8 lines[2][numCombs], out[2];
-            for (int c = 0; c < 2; ++c)
+            if (b < blocks)
             {
-                // The sum over the combs in the framework's order, from 0 upwards.
-                F8 sum{};
-                for (int j = 0; j < numCombs; ++j)
-                {
-                    lines[c][j] = load8(combs[c][j] + k);
-                    sum += lines[c][j];
-                }
-                out[c] = sum;
-                transpose(lines[c]);
+                const int k = b * 8;
+                store8(input + k, (load8(l + k) + load8(r + k)) * gain);
+                const F8 out0 = allPassChain(allPasses[0], k, readCombs(combs[0], k, frames[0] + k));
+                const F8 out1 = allPassChain(allPasses[1], k, readCombs(combs[1], k, frames[1] + k));
+                store8(l + k,
+                       out0 * load8(wet1 + k) + out1 * load8(wet2 + k) + load8(l + k) * load8(dry + k));
+                store8(r + k,
+                       out1 * load8(wet1 + k) + out0 * load8(wet2 + k) + load8(r + k) * load8(dry + k));
             }
-
-#pragma GCC unroll 8
-            for (int s = 0; s < 8; ++s)
+            if (b >= 1 && b <= blocks)
             {
-                const float d = damp[k + s], undamped = 1.0f - d, f = fb[k + s];
-                for (int c = 0; c < 2; ++c)
+                for (int k = (b - 1) * 8; k < b * 8; ++k)
                 {
-                    last[c] = undenormalise(lines[c][s] * undamped + last[c] * d);
-                    lines[c][s] = undenormalise(input[s] + last[c] * f);
+                    const float d = damp[k], undamped = 1.0f - d, f = fb[k];
+                    for (int c = 0; c < 2; ++c)
+                    {
+                        last[c] = undenormalise(frames[c][k] * undamped + last[c] * d);
+                        frames[c][k] = undenormalise(input[k] + last[c] * f);
+                    }
                 }
             }
-
-            for (int c = 0; c < 2; ++c)
+            if (b >= 2)
             {
-                transpose(lines[c]);
-                for (int j = 0; j < numCombs; ++j)
-                    store8(combs[c][j] + k, lines[c][j]);
-
-                for (int j = 0; j < numAllPasses; ++j)
-                {
-                    float* ring = allPasses[c][j] + k;
-                    const F8 buffered = load8(ring);
-                    store8(ring, undenormalise(out[c] + buffered * 0.5f));
-                    out[c] = buffered - out[c];
-                }
+                const int k = (b - 2) * 8;
+                writeCombs(combs[0], k, frames[0] + k);
+                writeCombs(combs[1], k, frames[1] + k);
             }
-
-            store8(l + k,
-                   out[0] * load8(wet1 + k) + out[1] * load8(wet2 + k) + load8(l + k) * load8(dry + k));
-            store8(r + k,
-                   out[1] * load8(wet1 + k) + out[0] * load8(wet2 + k) + load8(r + k) * load8(dry + k));
         }
 
         // What is left of a run shorter than a multiple of eight, a sample at a time.
-        for (; k < m; ++k)
+        for (int k = blocks * 8; k < m; ++k)
         {
-            const float input = (l[k] + r[k]) * gain;
+            input[k] = (l[k] + r[k]) * gain;
             const float d = damp[k], undamped = 1.0f - d, f = fb[k];
             float out[2];
             for (int c = 0; c < 2; ++c)
@@ -312,7 +340,7 @@ VELMOR_FAST_INLINE void RoomReverb::processRuns(float* left, float* right, int n
                     sum += lines[j];
                 }
                 last[c] = undenormalise(lines * undamped + last[c] * d);
-                lines = undenormalise(input + last[c] * f);
+                lines = undenormalise(input[k] + last[c] * f);
                 for (int j = 0; j < numCombs; ++j)
                     combs[c][j][k] = lines[j];
 
