@@ -21,6 +21,12 @@ inline float undenormalise(float x) noexcept
     JUCE_UNDENORMALISE(x)
     return x;
 }
+
+int advance(int index, int n, int size) noexcept
+{
+    index += n;
+    return index >= size ? index % size : index;
+}
 } // namespace
 
 RoomReverb::RoomReverb()
@@ -73,7 +79,7 @@ void RoomReverb::Line::setSize(int newSize)
     if (newSize != size)
     {
         index = 0;
-        buffer.assign(static_cast<size_t>(newSize), 0.0f);
+        buffer.assign(static_cast<size_t>(newSize + maxRun), 0.0f);
         size = newSize;
     }
     clear();
@@ -83,6 +89,24 @@ void RoomReverb::Line::clear() noexcept
 {
     last = 0.0f;
     std::fill(buffer.begin(), buffer.end(), 0.0f);
+}
+
+// A run that passes the ring's end continues into the spare space behind it,
+// which holds a copy of the ring's start for the run and hands it back after.
+float* RoomReverb::Line::beginRun(int n) noexcept
+{
+    const int over = index + n - size;
+    if (over > 0)
+        std::copy_n(buffer.data(), over, buffer.data() + size);
+    return buffer.data() + index;
+}
+
+void RoomReverb::Line::endRun(int n) noexcept
+{
+    const int over = index + n - size;
+    if (over > 0)
+        std::copy_n(buffer.data() + size, over, buffer.data());
+    index = advance(index, n, size);
 }
 
 void RoomReverb::reset() noexcept
@@ -203,41 +227,16 @@ VELMOR_FAST_INLINE F8 allPassChain(float* const (&allPasses)[4], int k, F8 x) no
     return x;
 }
 
-// n samples of a ring buffer from position `at` into out, or back.
-void readRing(const std::vector<float>& ring, int at, float* out, int n) noexcept
-{
-    const int size = static_cast<int>(ring.size());
-    const int first = std::min(n, size - at);
-    std::copy_n(ring.data() + at, first, out);
-    std::copy_n(ring.data(), n - first, out + first);
-}
-
-void writeRing(std::vector<float>& ring, int at, const float* in, int n) noexcept
-{
-    const int size = static_cast<int>(ring.size());
-    const int first = std::min(n, size - at);
-    std::copy_n(in, first, ring.data() + at);
-    std::copy_n(in + first, n - first, ring.data());
-}
-
-int advance(int index, int n, int size) noexcept
-{
-    index += n;
-    return index >= size ? index % size : index;
-}
 } // namespace
 
 // Works in runs no longer than the shortest line: within a run every line
 // reads only values written before it, so each line's samples can be fetched
-// and stored as a block (a line that wraps around its ring's end goes through
-// a copy). Eight samples at a time, each comb's block is one vector; the sums
-// over the combs add these vectors, and a transpose turns them into one
-// vector of the eight combs per sample for the damping recursion, whose two
-// sides run interleaved so their latencies overlap. Per sample and line the
-// arithmetic is the framework's, in its order.
+// and stored as one stretch (see Line::beginRun). Eight samples at a time, each comb's block is one vector;
+// the sums over the combs add these vectors, and a transpose turns them into one vector of the eight combs
+// per sample for the damping recursion, whose two sides run side by side so their latencies overlap. Per
+// sample and line the arithmetic is the framework's, in its order.
 VELMOR_FAST_INLINE void RoomReverb::processRuns(float* left, float* right, int numSamples) noexcept
 {
-    constexpr int maxRun = 128;
     int shortest = maxRun;
     for (const auto& side : comb)
         for (const auto& line : side)
@@ -256,7 +255,6 @@ VELMOR_FAST_INLINE void RoomReverb::processRuns(float* left, float* right, int n
         fillRun(wetGain1, wet1, m);
         fillRun(wetGain2, wet2, m);
 
-        alignas(32) float combCopies[2][numCombs][maxRun], allPassCopies[2][numAllPasses][maxRun];
         float* combs[2][numCombs];
         float* allPasses[2][numAllPasses];
         F8 last[2];
@@ -264,21 +262,11 @@ VELMOR_FAST_INLINE void RoomReverb::processRuns(float* left, float* right, int n
         {
             for (int j = 0; j < numCombs; ++j)
             {
-                Line& line = comb[c][j];
-                const bool whole = line.index + m <= line.size;
-                combs[c][j] = whole ? line.buffer.data() + line.index : combCopies[c][j];
-                if (!whole)
-                    readRing(line.buffer, line.index, combCopies[c][j], m);
-                last[c][j] = line.last;
+                combs[c][j] = comb[c][j].beginRun(m);
+                last[c][j] = comb[c][j].last;
             }
             for (int j = 0; j < numAllPasses; ++j)
-            {
-                Line& line = allPass[c][j];
-                const bool whole = line.index + m <= line.size;
-                allPasses[c][j] = whole ? line.buffer.data() + line.index : allPassCopies[c][j];
-                if (!whole)
-                    readRing(line.buffer, line.index, allPassCopies[c][j], m);
-            }
+                allPasses[c][j] = allPass[c][j].beginRun(m);
         }
 
         float* const l = left + start;
@@ -361,19 +349,11 @@ VELMOR_FAST_INLINE void RoomReverb::processRuns(float* left, float* right, int n
         {
             for (int j = 0; j < numCombs; ++j)
             {
-                Line& line = comb[c][j];
-                line.last = last[c][j];
-                if (combs[c][j] == combCopies[c][j])
-                    writeRing(line.buffer, line.index, combCopies[c][j], m);
-                line.index = advance(line.index, m, line.size);
+                comb[c][j].last = last[c][j];
+                comb[c][j].endRun(m);
             }
             for (int j = 0; j < numAllPasses; ++j)
-            {
-                Line& line = allPass[c][j];
-                if (allPasses[c][j] == allPassCopies[c][j])
-                    writeRing(line.buffer, line.index, allPassCopies[c][j], m);
-                line.index = advance(line.index, m, line.size);
-            }
+                allPass[c][j].endRun(m);
         }
         start += m;
     }
