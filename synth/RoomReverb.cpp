@@ -273,9 +273,9 @@ VELMOR_FAST_INLINE void RoomReverb::processRuns(float* left, float* right, int n
         float* const r = right + start;
         // Over the run's whole blocks of eight, a pipeline: what needs only the
         // values read from the lines (the combs' sums, the all-passes, the
-        // output) for one block, the damping recursions for the block before,
-        // whose latency that work fills, and the combs' new values for the
-        // block before that.
+        // output) for one block, the damping recursions alone for the block
+        // before, and the combs' new values for the block before that. Kept
+        // apart, the recursions' loop stays short and runs at its latency.
         const int blocks = m / 8;
         alignas(32) float input[maxRun];
         F8 frames[2][maxRun];
