@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 using synth::clamp01;
 using synth::SendState;
@@ -19,7 +21,10 @@ void ReverbStage::prepare(double newSampleRate, int maximumBlockSize)
     mixValue.setCurrentAndTargetValue(0.0f);
     active = false;
     sleep.setTail(static_cast<int>(0.5 * sampleRate));
-    highPassCoefficient = static_cast<float>(std::exp(-2.0 * 3.14159265358979323846 * 200.0 / sampleRate));
+    const double h = std::exp(-2.0 * 3.14159265358979323846 * 200.0 / sampleRate);
+    highPassCoefficient = static_cast<float>(h);
+    for (int k = 0; k < 4; ++k)
+        highPassPowers[k] = static_cast<float>(std::pow(h, k + 1));
 }
 
 void ReverbStage::process(juce::AudioBuffer<float>& buffer, float mix, float size) noexcept
@@ -68,22 +73,55 @@ void ReverbStage::process(juce::AudioBuffer<float>& buffer, float mix, float siz
     const float* inR = channels > 1 ? buffer.getReadPointer(1) : inL;
     float* wl = scratch.getWritePointer(0);
     float* wr = scratch.getWritePointer(1);
-    // The states in locals, so the stores into the scratch do not force
-    // them through memory every sample.
-    float yl = hpOutL, yr = hpOutR, xl = hpInL, xr = hpInR;
-    for (int i = 0; i < n; ++i)
+    // y = h (y + x - x'): the input's differences first, as vectors.
+    wl[0] = inL[0] - hpInL;
+    wr[0] = inR[0] - hpInR;
+    for (int i = 1; i < n; ++i)
     {
-        yl = h * (yl + inL[i] - xl);
-        xl = inL[i];
-        yr = h * (yr + inR[i] - xr);
-        xr = inR[i];
-        wl[i] = yl;
-        wr[i] = yr;
+        wl[i] = inL[i] - inL[i - 1];
+        wr[i] = inR[i] - inR[i - 1];
+    }
+    hpInL = inL[n - 1];
+    hpInR = inR[n - 1];
+    // y[i] = h y[i-1] + h d[i], four samples a step: within a step the
+    // inputs' share as a scan, then the state's share as powers of h, so the
+    // recursion waits on one multiply and one add per four samples.
+    using F4 = float __attribute__((vector_size(16)));
+    using I4 = std::int32_t __attribute__((vector_size(16)));
+    const auto load4 = [](const float* p)
+    {
+        F4 v;
+        std::memcpy(&v, p, sizeof v);
+        return v;
+    };
+    const auto store4 = [](float* p, F4 v) { std::memcpy(p, &v, sizeof v); };
+    const auto scan = [h, h2 = highPassPowers[1]](F4 g)
+    {
+        g += h * __builtin_shuffle(F4{}, g, I4{0, 4, 5, 6});
+        return g + h2 * __builtin_shuffle(F4{}, g, I4{0, 1, 4, 5});
+    };
+    const F4 powers{highPassPowers[0], highPassPowers[1], highPassPowers[2], highPassPowers[3]};
+    F4 yl4 = F4{} + hpOutL, yr4 = F4{} + hpOutR;
+    int j = 0;
+    for (; j + 4 <= n; j += 4)
+    {
+        yl4 = powers * yl4 + scan(load4(wl + j) * h);
+        yr4 = powers * yr4 + scan(load4(wr + j) * h);
+        store4(wl + j, yl4);
+        store4(wr + j, yr4);
+        yl4 = __builtin_shuffle(yl4, I4{3, 3, 3, 3});
+        yr4 = __builtin_shuffle(yr4, I4{3, 3, 3, 3});
+    }
+    float yl = yl4[0], yr = yr4[0];
+    for (; j < n; ++j)
+    {
+        yl = h * yl + h * wl[j];
+        yr = h * yr + h * wr[j];
+        wl[j] = yl;
+        wr[j] = yr;
     }
     hpOutL = yl;
     hpOutR = yr;
-    hpInL = xl;
-    hpInR = xr;
     reverb.processStereo(wl, wr, n);
     synth::sleepUnlessFinite(active, hpOutL, hpOutR);
 
@@ -104,17 +142,28 @@ void ReverbStage::process(juce::AudioBuffer<float>& buffer, float mix, float siz
     }
 
     float* outL = buffer.getWritePointer(0);
-    if (channels > 1)
+    float* outR = channels > 1 ? buffer.getWritePointer(1) : nullptr;
+    int i = 0;
+    for (; i < n && mixValue.isSmoothing(); ++i)
     {
-        float* outR = buffer.getWritePointer(1);
-        for (int i = 0; i < n; ++i)
+        const float m = mixValue.getNextValue();
+        if (outR != nullptr)
         {
-            const float m = mixValue.getNextValue() * 0.4f;
-            outL[i] += wl[i] * m;
-            outR[i] += wr[i] * m;
+            outL[i] += wl[i] * (m * 0.4f);
+            outR[i] += wr[i] * (m * 0.4f);
         }
+        else
+            outL[i] += (wl[i] + wr[i]) * 0.5f * 0.4f * m;
     }
+    // The rest of the block at a settled mix.
+    const float m = mixValue.getTargetValue();
+    if (outR != nullptr)
+        for (int k = i; k < n; ++k)
+        {
+            outL[k] += wl[k] * (m * 0.4f);
+            outR[k] += wr[k] * (m * 0.4f);
+        }
     else
-        for (int i = 0; i < n; ++i)
-            outL[i] += (wl[i] + wr[i]) * 0.5f * 0.4f * mixValue.getNextValue();
+        for (int k = i; k < n; ++k)
+            outL[k] += (wl[k] + wr[k]) * 0.5f * 0.4f * m;
 }

@@ -25,6 +25,7 @@ private:
     float hpInL = 0.0f, hpInR = 0.0f;
     bool active = false;
     float highPassCoefficient = 0.0f; // derived from the sample rate in prepare
+    float highPassPowers[4] = {};     // its first four powers
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> mixValue;
     // The tail: the reverb's contribution must stay silent for half a second,
     // many passes through its longest line.

@@ -21,6 +21,12 @@ inline float undenormalise(float x) noexcept
     JUCE_UNDENORMALISE(x)
     return x;
 }
+
+int advance(int index, int n, int size) noexcept
+{
+    index += n;
+    return index >= size ? index % size : index;
+}
 } // namespace
 
 RoomReverb::RoomReverb()
@@ -73,7 +79,7 @@ void RoomReverb::Line::setSize(int newSize)
     if (newSize != size)
     {
         index = 0;
-        buffer.assign(static_cast<size_t>(newSize), 0.0f);
+        buffer.assign(static_cast<size_t>(newSize + maxRun), 0.0f);
         size = newSize;
     }
     clear();
@@ -83,6 +89,24 @@ void RoomReverb::Line::clear() noexcept
 {
     last = 0.0f;
     std::fill(buffer.begin(), buffer.end(), 0.0f);
+}
+
+// A run that passes the ring's end continues into the spare space behind it,
+// which holds a copy of the ring's start for the run and hands it back after.
+float* RoomReverb::Line::beginRun(int n) noexcept
+{
+    const int over = index + n - size;
+    if (over > 0)
+        std::copy_n(buffer.data(), over, buffer.data() + size);
+    return buffer.data() + index;
+}
+
+void RoomReverb::Line::endRun(int n) noexcept
+{
+    const int over = index + n - size;
+    if (over > 0)
+        std::copy_n(buffer.data() + size, over, buffer.data());
+    index = advance(index, n, size);
 }
 
 void RoomReverb::reset() noexcept
@@ -107,6 +131,7 @@ void RoomReverb::skip(int numSamples) noexcept
 namespace
 {
 using F8 = float __attribute__((vector_size(32)));
+using I8 = int __attribute__((vector_size(32)));
 
 VELMOR_FAST_INLINE F8 undenormalise(F8 x) noexcept
 {
@@ -115,38 +140,103 @@ VELMOR_FAST_INLINE F8 undenormalise(F8 x) noexcept
     return x;
 }
 
-// n samples of a ring buffer from position `at` into out, or back.
-void readRing(const std::vector<float>& ring, int at, float* out, int n) noexcept
+VELMOR_FAST_INLINE F8 load8(const float* p) noexcept
 {
-    const int size = static_cast<int>(ring.size());
-    const int first = std::min(n, size - at);
-    std::copy_n(ring.data() + at, first, out);
-    std::copy_n(ring.data(), n - first, out + first);
+    F8 v;
+    std::memcpy(&v, p, sizeof(v));
+    return v;
 }
 
-void writeRing(std::vector<float>& ring, int at, const float* in, int n) noexcept
+VELMOR_FAST_INLINE void store8(float* p, F8 v) noexcept
 {
-    const int size = static_cast<int>(ring.size());
-    const int first = std::min(n, size - at);
-    std::copy_n(in, first, ring.data() + at);
-    std::copy_n(in + first, n - first, ring.data());
+    std::memcpy(p, &v, sizeof(v));
 }
 
-int advance(int index, int n, int size) noexcept
+// Rows become columns: v[i][j] takes the old v[j][i]. Built from the
+// unpack, in-lane shuffle and half-swap patterns every x86 vector width has.
+VELMOR_FAST_INLINE void transpose(F8 (&v)[8]) noexcept
 {
-    index += n;
-    return index >= size ? index % size : index;
+    constexpr I8 lo{0, 8, 1, 9, 4, 12, 5, 13}, hi{2, 10, 3, 11, 6, 14, 7, 15};
+    constexpr I8 evens{0, 1, 8, 9, 4, 5, 12, 13}, odds{2, 3, 10, 11, 6, 7, 14, 15};
+    constexpr I8 lower{0, 1, 2, 3, 8, 9, 10, 11}, upper{4, 5, 6, 7, 12, 13, 14, 15};
+    F8 t[8], u[8];
+    for (int i = 0; i < 8; i += 2)
+    {
+        t[i] = __builtin_shuffle(v[i], v[i + 1], lo);
+        t[i + 1] = __builtin_shuffle(v[i], v[i + 1], hi);
+    }
+    for (int i = 0; i < 8; i += 4)
+    {
+        u[i] = __builtin_shuffle(t[i], t[i + 2], evens);
+        u[i + 1] = __builtin_shuffle(t[i], t[i + 2], odds);
+        u[i + 2] = __builtin_shuffle(t[i + 1], t[i + 3], evens);
+        u[i + 3] = __builtin_shuffle(t[i + 1], t[i + 3], odds);
+    }
+    for (int i = 0; i < 4; ++i)
+    {
+        v[i] = __builtin_shuffle(u[i], u[i + 4], lower);
+        v[i + 4] = __builtin_shuffle(u[i], u[i + 4], upper);
+    }
 }
+
+// A glide's values for the next n samples; a value at rest is just repeated.
+VELMOR_FAST_INLINE void fillRun(juce::SmoothedValue<float>& value, float* out, int n) noexcept
+{
+    int k = 0;
+    for (; k < n && value.isSmoothing(); ++k)
+        out[k] = value.getNextValue();
+    std::fill(out + k, out + n, value.getTargetValue());
+}
+
+// A block of eight samples of each comb: their sum over the combs, in the
+// framework's order from 0 upwards, and the same values as one vector of the
+// eight combs per sample.
+VELMOR_FAST_INLINE F8 readCombs(float* const (&combs)[8], int k, F8* frames) noexcept
+{
+    F8 lines[8], sum{};
+    for (int j = 0; j < 8; ++j)
+    {
+        lines[j] = load8(combs[j] + k);
+        sum += lines[j];
+    }
+    transpose(lines);
+    for (int s = 0; s < 8; ++s)
+        frames[s] = lines[s];
+    return sum;
+}
+
+VELMOR_FAST_INLINE void writeCombs(float* const (&combs)[8], int k, const F8* frames) noexcept
+{
+    F8 lines[8];
+    for (int s = 0; s < 8; ++s)
+        lines[s] = frames[s];
+    transpose(lines);
+    for (int j = 0; j < 8; ++j)
+        store8(combs[j] + k, lines[j]);
+}
+
+VELMOR_FAST_INLINE F8 allPassChain(float* const (&allPasses)[4], int k, F8 x) noexcept
+{
+    for (int j = 0; j < 4; ++j)
+    {
+        float* ring = allPasses[j] + k;
+        const F8 buffered = load8(ring);
+        store8(ring, undenormalise(x + buffered * 0.5f));
+        x = buffered - x;
+    }
+    return x;
+}
+
 } // namespace
 
 // Works in runs no longer than the shortest line: within a run every line
 // reads only values written before it, so each line's samples can be fetched
-// and stored as a block. The eight combs of a side then run side by side in
-// one vector, and each all-pass is a plain loop over the run; per sample and
-// line the arithmetic is the framework's, in its order.
+// and stored as one stretch (see Line::beginRun). Eight samples at a time, each comb's block is one vector;
+// the sums over the combs add these vectors, and a transpose turns them into one vector of the eight combs
+// per sample for the damping recursion, whose two sides run side by side so their latencies overlap. Per
+// sample and line the arithmetic is the framework's, in its order.
 VELMOR_FAST_INLINE void RoomReverb::processRuns(float* left, float* right, int numSamples) noexcept
 {
-    constexpr int maxRun = 64;
     int shortest = maxRun;
     for (const auto& side : comb)
         for (const auto& line : side)
@@ -158,87 +248,112 @@ VELMOR_FAST_INLINE void RoomReverb::processRuns(float* left, float* right, int n
     for (int start = 0; start < numSamples;)
     {
         const int m = std::min(shortest, numSamples - start);
-        float input[maxRun], damp[maxRun], fb[maxRun];
-        for (int k = 0; k < m; ++k)
-        {
-            input[k] = (left[start + k] + right[start + k]) * gain;
-            damp[k] = damping.getNextValue();
-            fb[k] = feedback.getNextValue();
-        }
+        alignas(32) float damp[maxRun], fb[maxRun], dry[maxRun], wet1[maxRun], wet2[maxRun];
+        fillRun(damping, damp, m);
+        fillRun(feedback, fb, m);
+        fillRun(dryGain, dry, m);
+        fillRun(wetGain1, wet1, m);
+        fillRun(wetGain2, wet2, m);
 
-        float sums[2][maxRun];
+        float* combs[2][numCombs];
+        float* allPasses[2][numAllPasses];
+        F8 last[2];
         for (int c = 0; c < 2; ++c)
         {
-            // Each comb's samples for the run, worked on in place in its ring;
-            // only a run that wraps around the ring's end goes through a copy.
-            alignas(32) float copies[numCombs][maxRun];
-            float* outs[numCombs];
             for (int j = 0; j < numCombs; ++j)
             {
-                Line& line = comb[c][j];
-                const bool whole = line.index + m <= line.size;
-                outs[j] = whole ? line.buffer.data() + line.index : copies[j];
-                if (!whole)
-                    readRing(line.buffer, line.index, copies[j], m);
+                combs[c][j] = comb[c][j].beginRun(m);
+                last[c][j] = comb[c][j].last;
             }
-
-            // The sum over the combs in the framework's order, from 0 upwards.
-            for (int k = 0; k < m; ++k)
-                sums[c][k] = 0.0f;
-            for (int j = 0; j < numCombs; ++j)
-                for (int k = 0; k < m; ++k)
-                    sums[c][k] += outs[j][k];
-
-            F8 last;
-            for (int j = 0; j < numCombs; ++j)
-                last[j] = comb[c][j].last;
-            for (int k = 0; k < m; ++k)
-            {
-                const F8 output{outs[0][k], outs[1][k], outs[2][k], outs[3][k],
-                                outs[4][k], outs[5][k], outs[6][k], outs[7][k]};
-                last = undenormalise(output * (1.0f - damp[k]) + last * damp[k]);
-                const F8 written = undenormalise(input[k] + last * fb[k]);
-                for (int j = 0; j < numCombs; ++j)
-                    outs[j][k] = written[j];
-            }
-            for (int j = 0; j < numCombs; ++j)
-            {
-                Line& line = comb[c][j];
-                line.last = last[j];
-                if (outs[j] == copies[j])
-                    writeRing(line.buffer, line.index, copies[j], m);
-                line.index = advance(line.index, m, line.size);
-            }
-
             for (int j = 0; j < numAllPasses; ++j)
+                allPasses[c][j] = allPass[c][j].beginRun(m);
+        }
+
+        float* const l = left + start;
+        float* const r = right + start;
+        // Over the run's whole blocks of eight, a pipeline: what needs only the
+        // values read from the lines (the combs' sums, the all-passes, the
+        // output) for one block, the damping recursions alone for the block
+        // before, and the combs' new values for the block before that. Kept
+        // apart, the recursions' loop stays short and runs at its latency.
+        const int blocks = m / 8;
+        alignas(32) float input[maxRun];
+        F8 frames[2][maxRun];
+        for (int b = 0; b < blocks + 2; ++b)
+        {
+            if (b < blocks)
             {
-                Line& line = allPass[c][j];
-                float copy[maxRun];
-                const bool whole = line.index + m <= line.size;
-                float* ring = whole ? line.buffer.data() + line.index : copy;
-                if (!whole)
-                    readRing(line.buffer, line.index, copy, m);
-                float* x = sums[c];
-                for (int k = 0; k < m; ++k)
+                const int k = b * 8;
+                store8(input + k, (load8(l + k) + load8(r + k)) * gain);
+                const F8 out0 = allPassChain(allPasses[0], k, readCombs(combs[0], k, frames[0] + k));
+                const F8 out1 = allPassChain(allPasses[1], k, readCombs(combs[1], k, frames[1] + k));
+                store8(l + k,
+                       out0 * load8(wet1 + k) + out1 * load8(wet2 + k) + load8(l + k) * load8(dry + k));
+                store8(r + k,
+                       out1 * load8(wet1 + k) + out0 * load8(wet2 + k) + load8(r + k) * load8(dry + k));
+            }
+            if (b >= 1 && b <= blocks)
+            {
+                for (int k = (b - 1) * 8; k < b * 8; ++k)
                 {
-                    const float buffered = ring[k];
-                    ring[k] = undenormalise(x[k] + buffered * 0.5f);
-                    x[k] = buffered - x[k];
+                    const float d = damp[k], undamped = 1.0f - d, f = fb[k];
+                    for (int c = 0; c < 2; ++c)
+                    {
+                        last[c] = undenormalise(frames[c][k] * undamped + last[c] * d);
+                        frames[c][k] = undenormalise(input[k] + last[c] * f);
+                    }
                 }
-                if (!whole)
-                    writeRing(line.buffer, line.index, copy, m);
-                line.index = advance(line.index, m, line.size);
+            }
+            if (b >= 2)
+            {
+                const int k = (b - 2) * 8;
+                writeCombs(combs[0], k, frames[0] + k);
+                writeCombs(combs[1], k, frames[1] + k);
             }
         }
 
-        for (int k = 0; k < m; ++k)
+        // What is left of a run shorter than a multiple of eight, a sample at a time.
+        for (int k = blocks * 8; k < m; ++k)
         {
-            const float dry = dryGain.getNextValue();
-            const float wet1 = wetGain1.getNextValue();
-            const float wet2 = wetGain2.getNextValue();
-            const int i = start + k;
-            left[i] = sums[0][k] * wet1 + sums[1][k] * wet2 + left[i] * dry;
-            right[i] = sums[1][k] * wet1 + sums[0][k] * wet2 + right[i] * dry;
+            input[k] = (l[k] + r[k]) * gain;
+            const float d = damp[k], undamped = 1.0f - d, f = fb[k];
+            float out[2];
+            for (int c = 0; c < 2; ++c)
+            {
+                F8 lines;
+                float sum = 0.0f;
+                for (int j = 0; j < numCombs; ++j)
+                {
+                    lines[j] = combs[c][j][k];
+                    sum += lines[j];
+                }
+                last[c] = undenormalise(lines * undamped + last[c] * d);
+                lines = undenormalise(input[k] + last[c] * f);
+                for (int j = 0; j < numCombs; ++j)
+                    combs[c][j][k] = lines[j];
+
+                for (int j = 0; j < numAllPasses; ++j)
+                {
+                    float& ring = allPasses[c][j][k];
+                    const float buffered = ring;
+                    ring = undenormalise(sum + buffered * 0.5f);
+                    sum = buffered - sum;
+                }
+                out[c] = sum;
+            }
+            l[k] = out[0] * wet1[k] + out[1] * wet2[k] + l[k] * dry[k];
+            r[k] = out[1] * wet1[k] + out[0] * wet2[k] + r[k] * dry[k];
+        }
+
+        for (int c = 0; c < 2; ++c)
+        {
+            for (int j = 0; j < numCombs; ++j)
+            {
+                comb[c][j].last = last[c][j];
+                comb[c][j].endRun(m);
+            }
+            for (int j = 0; j < numAllPasses; ++j)
+                allPass[c][j].endRun(m);
         }
         start += m;
     }

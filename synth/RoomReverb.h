@@ -27,6 +27,7 @@ public:
 
 private:
     static constexpr int numCombs = 8, numAllPasses = 4;
+    static constexpr int maxRun = 128; // samples worked on as one run
 
     void processRuns(float* left, float* right, int numSamples) noexcept;
     void processGeneric(float* left, float* right, int numSamples) noexcept;
@@ -36,12 +37,16 @@ private:
 
     struct Line
     {
-        std::vector<float> buffer;
+        std::vector<float> buffer; // size samples, then maxRun spare
         int size = 0, index = 0;
         float last = 0.0f; // the comb's damping state
 
         void setSize(int newSize);
         void clear() noexcept;
+        // The next n (up to maxRun, at most size) samples as one contiguous
+        // stretch; endRun stores them back and moves on.
+        float* beginRun(int n) noexcept;
+        void endRun(int n) noexcept;
     };
 
     Parameters parameters;
