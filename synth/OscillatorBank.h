@@ -158,19 +158,12 @@ VELMOR_OSC_INLINE void renderBank(const Bank& b, int unison, float pw, float* le
         using M4 = std::int64_t __attribute__((vector_size(32)));
         constexpr double margin = 1.0e-5;
         D4 al{}, ar{}, bl{}, br{};
-        for (int h = 0; h < (unison + 3) / 4; ++h) // only the halves in use
+        if (unison == 1)
         {
-            D4 p, d, gl, gr;
-            std::memcpy(&p, b.phase + 4 * h, sizeof p);
-            std::memcpy(&d, b.inc + 4 * h, sizeof d);
-            for (int i = 0; i < 4; ++i)
-            {
-                gl[i] = b.gainL[4 * h + i];
-                gr[i] = b.gainR[4 * h + i];
-            }
-            const D4 q = p + len * d;
-            M4 near = (p < d + margin) | (q > 1.0 - margin);
-            D4 a, slope = D4{} + 0.0;
+            // One voice: the same sums, without the vectors' other lanes.
+            const double p = b.phase[0], d = b.inc[0];
+            bool near = (p < d + margin) | (p + len * d > 1.0 - margin);
+            double a, slope = 0.0;
             if constexpr (W == saw)
             {
                 a = 2.0 * p - 1.0;
@@ -178,21 +171,57 @@ VELMOR_OSC_INLINE void renderBank(const Bank& b, int unison, float pw, float* le
             }
             else
             {
-                D4 shifted = p + (1.0 - pw);
+                double shifted = p + (1.0 - pw);
                 shifted = shifted >= 1.0 ? shifted - 1.0 : shifted;
-                const D4 qs = shifted + len * d;
-                near |= (shifted < d + margin) | (qs > 1.0 - margin);
-                a = (p < static_cast<double>(pw) ? D4{} + 1.0 : D4{} - 1.0) - (2.0 * pw - 1.0);
+                near |= (shifted < d + margin) | (shifted + len * d > 1.0 - margin);
+                a = (p < static_cast<double>(pw) ? 1.0 : -1.0) - (2.0 * pw - 1.0);
             }
-            for (int i = 0; i < 4; ++i)
-                if (4 * h + i < unison && near[i] != 0)
-                    full |= 1u << (4 * h + i);
-            const D4 weight = near != 0 ? D4{} : D4{} + 1.0;
-            al += weight * a * gl;
-            ar += weight * a * gr;
-            bl += weight * slope * gl;
-            br += weight * slope * gr;
+            full = near ? 1u : 0u;
+            if (!near)
+            {
+                const double gl = b.gainL[0], gr = b.gainR[0];
+                al[0] = a * gl;
+                ar[0] = a * gr;
+                bl[0] = slope * gl;
+                br[0] = slope * gr;
+            }
         }
+        else
+            for (int h = 0; h < (unison + 3) / 4; ++h) // only the halves in use
+            {
+                D4 p, d, gl, gr;
+                std::memcpy(&p, b.phase + 4 * h, sizeof p);
+                std::memcpy(&d, b.inc + 4 * h, sizeof d);
+                for (int i = 0; i < 4; ++i)
+                {
+                    gl[i] = b.gainL[4 * h + i];
+                    gr[i] = b.gainR[4 * h + i];
+                }
+                const D4 q = p + len * d;
+                M4 near = (p < d + margin) | (q > 1.0 - margin);
+                D4 a, slope = D4{} + 0.0;
+                if constexpr (W == saw)
+                {
+                    a = 2.0 * p - 1.0;
+                    slope = 2.0 * d;
+                }
+                else
+                {
+                    D4 shifted = p + (1.0 - pw);
+                    shifted = shifted >= 1.0 ? shifted - 1.0 : shifted;
+                    const D4 qs = shifted + len * d;
+                    near |= (shifted < d + margin) | (qs > 1.0 - margin);
+                    a = (p < static_cast<double>(pw) ? D4{} + 1.0 : D4{} - 1.0) - (2.0 * pw - 1.0);
+                }
+                for (int i = 0; i < 4; ++i)
+                    if (4 * h + i < unison && near[i] != 0)
+                        full |= 1u << (4 * h + i);
+                const D4 weight = near != 0 ? D4{} : D4{} + 1.0;
+                al += weight * a * gl;
+                ar += weight * a * gr;
+                bl += weight * slope * gl;
+                br += weight * slope * gr;
+            }
         const auto sum = [](D4 v) noexcept { return (v[0] + v[1]) + (v[2] + v[3]); };
         const F8 sl = F8{} + static_cast<float>(sum(bl)), sr = F8{} + static_cast<float>(sum(br));
         const float la = static_cast<float>(sum(al)), ra = static_cast<float>(sum(ar));
