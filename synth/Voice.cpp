@@ -330,7 +330,9 @@ Voice::TickPlan Voice::planTick(int sampleIndex) noexcept
         pitchEnvLevel = 0.0;
 
     TickPlan plan;
-    const float lfo = engine.lfoValueAt(sampleIndex);
+    // Without vibrato or LFO to cutoff the LFO's value would only be scaled
+    // by zero, and the block's values need not be computed for it.
+    const float lfo = vibratoDepth != 0.0f || p.lfoToCutoff != 0.0f ? engine.lfoValueAt(sampleIndex) : 0.0f;
     const double keyPitch = p.octave * 12.0 + currentPitch;
     const double pitch = bend * p.bendRange + p.pitchEnvAmount * pitchEnvLevel + keyPitch +
                          static_cast<double>(lfo) * vibratoDepth * 0.01;
