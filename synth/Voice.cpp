@@ -387,35 +387,61 @@ void Voice::updateIncrements(double noteRatio) noexcept
     subInc = clampIncrement(base * subRatio);
 }
 
+// Each step runs for every voice before the next step starts: the steps are
+// chains of dependent arithmetic, and the voices' chains overlap.
+#define VELMOR_TICK_BODY                                                                                     \
+    constexpr int most = 16;                                                                                 \
+    for (int first = 0; first < count; first += most)                                                        \
+    {                                                                                                        \
+        const int n = std::min(most, count - first);                                                         \
+        Voice* const* v = voices + first;                                                                    \
+        TickPlan plan[most];                                                                                 \
+        for (int j = 0; j < n; ++j)                                                                          \
+            plan[j] = v[j]->planTick(sampleIndex);                                                           \
+        double noteRatio[most];                                                                              \
+        for (int j = 0; j < n; ++j)                                                                          \
+            noteRatio[j] = plan[j].increments ? fast::exp2(plan[j].pitchExponent) : 0.0;                     \
+        for (int j = 0; j < n; ++j)                                                                          \
+            if (plan[j].increments)                                                                          \
+                v[j]->updateIncrements(noteRatio[j]);                                                        \
+        float g[most];                                                                                       \
+        for (int j = 0; j < n; ++j)                                                                          \
+            g[j] = plan[j].filter ? v[j]->filterCutoff(plan[j].cutoffExponent) : 0.0f;                       \
+        for (int j = 0; j < n; ++j)                                                                          \
+            if (plan[j].filter)                                                                              \
+                g[j] = VoiceFilter::prewarp(g[j], v[j]->getSampleRate());                                    \
+        for (int j = 0; j < n; ++j)                                                                          \
+            if (plan[j].filter)                                                                              \
+                v[j]->voiceFilter.setPrewarped(g[j], v[j]->engine.parameters().resonance);                   \
+    }
+
+void Voice::tickVoicesGeneric(Voice* const* voices, int count, int sampleIndex) noexcept
+{
+    VELMOR_TICK_BODY
+}
+
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+// The same steps with wider registers and fused multiply-adds.
+__attribute__((target("avx2,fma"))) void Voice::tickVoicesAvx2(Voice* const* voices, int count,
+                                                               int sampleIndex) noexcept
+{
+    VELMOR_TICK_BODY
+}
+
 void Voice::tickVoices(Voice* const* voices, int count, int sampleIndex) noexcept
 {
-    // Each step runs for every voice before the next step starts: the steps
-    // are chains of dependent arithmetic, and the voices' chains overlap.
-    constexpr int most = 16;
-    for (int first = 0; first < count; first += most)
-    {
-        const int n = std::min(most, count - first);
-        Voice* const* v = voices + first;
-        TickPlan plan[most];
-        for (int j = 0; j < n; ++j)
-            plan[j] = v[j]->planTick(sampleIndex);
-        double noteRatio[most];
-        for (int j = 0; j < n; ++j)
-            noteRatio[j] = plan[j].increments ? fast::exp2(plan[j].pitchExponent) : 0.0;
-        for (int j = 0; j < n; ++j)
-            if (plan[j].increments)
-                v[j]->updateIncrements(noteRatio[j]);
-        float g[most];
-        for (int j = 0; j < n; ++j)
-            g[j] = plan[j].filter ? v[j]->filterCutoff(plan[j].cutoffExponent) : 0.0f;
-        for (int j = 0; j < n; ++j)
-            if (plan[j].filter)
-                g[j] = VoiceFilter::prewarp(g[j], v[j]->getSampleRate());
-        for (int j = 0; j < n; ++j)
-            if (plan[j].filter)
-                v[j]->voiceFilter.setPrewarped(g[j], v[j]->engine.parameters().resonance);
-    }
+    if (useAvx2)
+        tickVoicesAvx2(voices, count, sampleIndex);
+    else
+        tickVoicesGeneric(voices, count, sampleIndex);
 }
+#else
+void Voice::tickVoices(Voice* const* voices, int count, int sampleIndex) noexcept
+{
+    tickVoicesGeneric(voices, count, sampleIndex);
+}
+#endif
+#undef VELMOR_TICK_BODY
 
 bool Voice::beginRender(int numChannels) noexcept
 {

@@ -90,6 +90,10 @@ private:
         double pitchExponent = 0.0, cutoffExponent = 0.0;
     };
     TickPlan planTick(int sampleIndex) noexcept;
+    static void tickVoicesGeneric(Voice* const* voices, int count, int sampleIndex) noexcept;
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+    static void tickVoicesAvx2(Voice* const* voices, int count, int sampleIndex) noexcept;
+#endif
     void updateIncrements(double noteRatio) noexcept;
     // The filter's cutoff in Hz for this tick, clamped to its range.
     float filterCutoff(double cutoffExponent) noexcept;
