@@ -1,6 +1,7 @@
 #include "FilterLanes.h"
 
 #include "CpuFeatures.h"
+#include "OscillatorBank.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -15,19 +16,9 @@ namespace synth
 {
 namespace
 {
-using F8 = float __attribute__((vector_size(32)));
-
-VELMOR_FAST_INLINE F8 load8(const float* p) noexcept
-{
-    F8 v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-
-VELMOR_FAST_INLINE void store8(float* p, F8 v) noexcept
-{
-    std::memcpy(p, &v, sizeof v);
-}
+using osc::F8;
+constexpr auto load8 = osc::load;
+constexpr auto store8 = osc::store;
 
 // An 8 x 8 transpose: rows of eight samples of one lane become vectors of
 // one sample across eight lanes, and back.

@@ -122,6 +122,32 @@ template <int W> VELMOR_OSC_INLINE bool hasSteps(double p, double d, float pw, i
         return false;
 }
 
+// Where a saw or square voice stands over a chunk: whether it comes within
+// one increment of a jump (with room for the float rounding of the phases),
+// and otherwise the line a + slope s it follows (a square's slope is 0). T is
+// one voice's double or a vector of four voices.
+template <int W, class T>
+VELMOR_OSC_INLINE auto chunkLine(T p, T d, float pw, int len, T& a, T& slope) noexcept
+{
+    constexpr double margin = 1.0e-5;
+    auto near = (p < d + margin) | (p + len * d > 1.0 - margin);
+    if constexpr (W == saw)
+    {
+        a = 2.0 * p - 1.0;
+        slope = 2.0 * d;
+    }
+    else
+    {
+        T shifted = p + (1.0 - pw);
+        shifted = shifted >= 1.0 ? shifted - 1.0 : shifted;
+        near |= (shifted < d + margin) | (shifted + len * d > 1.0 - margin);
+        const T one = T{} + 1.0;
+        a = (p < static_cast<double>(pw) ? one : -one) - (2.0 * pw - 1.0);
+        slope = T{} + 0.0;
+    }
+    return near;
+}
+
 // Phase `phase` of each unison voice advances by `inc` per sample; `invInc`
 // is 1 / inc (0 for a silent voice). `gainL` and `gainR` carry the level,
 // the unison normalisation and the pan of each voice.
@@ -156,26 +182,12 @@ VELMOR_OSC_INLINE void renderBank(const Bank& b, int unison, float pw, float* le
         // gains and stay out of the full set.
         using D4 = double __attribute__((vector_size(32)));
         using M4 = std::int64_t __attribute__((vector_size(32)));
-        constexpr double margin = 1.0e-5;
         D4 al{}, ar{}, bl{}, br{};
         if (unison == 1)
         {
             // One voice: the same sums, without the vectors' other lanes.
-            const double p = b.phase[0], d = b.inc[0];
-            bool near = (p < d + margin) | (p + len * d > 1.0 - margin);
-            double a, slope = 0.0;
-            if constexpr (W == saw)
-            {
-                a = 2.0 * p - 1.0;
-                slope = 2.0 * d;
-            }
-            else
-            {
-                double shifted = p + (1.0 - pw);
-                shifted = shifted >= 1.0 ? shifted - 1.0 : shifted;
-                near |= (shifted < d + margin) | (shifted + len * d > 1.0 - margin);
-                a = (p < static_cast<double>(pw) ? 1.0 : -1.0) - (2.0 * pw - 1.0);
-            }
+            double a, slope;
+            const bool near = chunkLine<W>(b.phase[0], b.inc[0], pw, len, a, slope) != 0;
             full = near ? 1u : 0u;
             if (!near)
             {
@@ -197,22 +209,8 @@ VELMOR_OSC_INLINE void renderBank(const Bank& b, int unison, float pw, float* le
                     gl[i] = b.gainL[4 * h + i];
                     gr[i] = b.gainR[4 * h + i];
                 }
-                const D4 q = p + len * d;
-                M4 near = (p < d + margin) | (q > 1.0 - margin);
-                D4 a, slope = D4{} + 0.0;
-                if constexpr (W == saw)
-                {
-                    a = 2.0 * p - 1.0;
-                    slope = 2.0 * d;
-                }
-                else
-                {
-                    D4 shifted = p + (1.0 - pw);
-                    shifted = shifted >= 1.0 ? shifted - 1.0 : shifted;
-                    const D4 qs = shifted + len * d;
-                    near |= (shifted < d + margin) | (qs > 1.0 - margin);
-                    a = (p < static_cast<double>(pw) ? D4{} + 1.0 : D4{} - 1.0) - (2.0 * pw - 1.0);
-                }
+                D4 a, slope;
+                const M4 near = chunkLine<W>(p, d, pw, len, a, slope);
                 for (int i = 0; i < 4; ++i)
                     if (4 * h + i < unison && near[i] != 0)
                         full |= 1u << (4 * h + i);
