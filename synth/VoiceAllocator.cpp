@@ -18,15 +18,13 @@ VoiceAllocator::VoiceAllocator(SynthEngine& owner) : engine(owner)
 
 void VoiceAllocator::renderVoices(juce::AudioBuffer<float>& buffer, int startSample, int numSamples)
 {
-    constexpr int maxBatch = 16;
-    std::array<Voice*, maxBatch> sounding{};
+    // The engine is the only one to add voices, always this many.
+    std::array<Voice*, SynthEngine::numVoices> sounding{};
     int count = 0;
     for (auto* v : voices)
     {
         auto* voice = static_cast<Voice*>(v);
-        if (count == maxBatch)
-            voice->renderNextBlock(buffer, startSample, numSamples);
-        else if (voice->beginRender(buffer.getNumChannels()))
+        if (count < SynthEngine::numVoices && voice->beginRender(buffer.getNumChannels()))
             sounding[static_cast<size_t>(count++)] = voice;
     }
 
