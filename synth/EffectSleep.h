@@ -3,9 +3,6 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <algorithm>
-#include <cstdint>
-#include <cstring>
-#include <limits>
 
 namespace synth
 {
@@ -13,40 +10,12 @@ namespace synth
 constexpr float silenceLevel = 1.0e-6f;
 
 // Largest magnitude of n samples; NaN when any sample is not a number, so a
-// damaged signal never passes for silence.
-inline float peakOf(const float* x, int n) noexcept
-{
-    using F4 = float __attribute__((vector_size(16)));
-    using I4 = std::int32_t __attribute__((vector_size(16)));
-    F4 peak{};
-    I4 broken{};
-    int i = 0;
-    for (; i + 4 <= n; i += 4)
-    {
-        F4 v;
-        std::memcpy(&v, x + i, sizeof v);
-        v = v < 0.0f ? -v : v;
-        broken |= v != v;
-        peak = v > peak ? v : peak;
-    }
-    float m = std::max(std::max(peak[0], peak[1]), std::max(peak[2], peak[3]));
-    bool bad = (broken[0] | broken[1] | broken[2] | broken[3]) != 0;
-    for (; i < n; ++i)
-    {
-        const float a = std::abs(x[i]);
-        bad = bad || a != a;
-        m = std::max(m, a);
-    }
-    return bad ? std::numeric_limits<float>::quiet_NaN() : m;
-}
-
-inline float inputPeak(const juce::AudioBuffer<float>& buffer) noexcept
-{
-    float peak = 0.0f;
-    for (int c = 0; c < buffer.getNumChannels(); ++c)
-        peak = std::max(peak, peakOf(buffer.getReadPointer(c), buffer.getNumSamples()));
-    return peak;
-}
+// damaged signal never passes for silence. Out of line: every effect, the
+// engine and the meter share one copy of the loop, which a short block finds
+// in the instruction cache more often than a copy inlined at each call.
+float peakOf(const float* x, int n) noexcept;
+// The largest peakOf over the buffer's channels.
+float inputPeak(const juce::AudioBuffer<float>& buffer) noexcept;
 
 // Puts an effect to sleep once its input and its own output have stayed
 // silent for a tail's length, so a patch that has died away costs next to

@@ -65,6 +65,13 @@ void RoomReverb::setSampleRate(double sampleRate)
         allPass[0][i].setSize(rate * allPassTunings[i] / 44100);
         allPass[1][i].setSize(rate * (allPassTunings[i] + stereoSpread) / 44100);
     }
+    runLength = maxRun;
+    for (const auto& side : comb)
+        for (const auto& line : side)
+            runLength = std::min(runLength, line.size);
+    for (const auto& side : allPass)
+        for (const auto& line : side)
+            runLength = std::min(runLength, line.size);
     constexpr double smoothTime = 0.01;
     damping.reset(sampleRate, smoothTime);
     feedback.reset(sampleRate, smoothTime);
@@ -107,6 +114,40 @@ void RoomReverb::Line::endRun(int n) noexcept
     if (over > 0)
         std::copy_n(buffer.data() + size, over, buffer.data());
     index = advance(index, n, size);
+}
+
+void RoomReverb::beginRuns(int n, Run& run) noexcept
+{
+#pragma GCC unroll 1
+    for (int c = 0; c < 2; ++c)
+    {
+#pragma GCC unroll 1
+        for (int j = 0; j < numCombs; ++j)
+        {
+            run.combs[c][j] = comb[c][j].beginRun(n);
+            run.last[c][j] = comb[c][j].last;
+        }
+#pragma GCC unroll 1
+        for (int j = 0; j < numAllPasses; ++j)
+            run.allPasses[c][j] = allPass[c][j].beginRun(n);
+    }
+}
+
+void RoomReverb::endRuns(int n, const Run& run) noexcept
+{
+#pragma GCC unroll 1
+    for (int c = 0; c < 2; ++c)
+    {
+#pragma GCC unroll 1
+        for (int j = 0; j < numCombs; ++j)
+        {
+            comb[c][j].last = run.last[c][j];
+            comb[c][j].endRun(n);
+        }
+#pragma GCC unroll 1
+        for (int j = 0; j < numAllPasses; ++j)
+            allPass[c][j].endRun(n);
+    }
 }
 
 void RoomReverb::reset() noexcept
@@ -180,7 +221,8 @@ VELMOR_FAST_INLINE void transpose(F8 (&v)[8]) noexcept
 }
 
 // A glide's values for the next n samples; a value at rest is just repeated.
-VELMOR_FAST_INLINE void fillRun(juce::SmoothedValue<float>& value, float* out, int n) noexcept
+// Out of line for the same reason as the runs' bookkeeping.
+[[gnu::noinline]] void fillRun(juce::SmoothedValue<float>& value, float* out, int n) noexcept
 {
     int k = 0;
     for (; k < n && value.isSmoothing(); ++k)
@@ -237,17 +279,9 @@ VELMOR_FAST_INLINE F8 allPassChain(float* const (&allPasses)[4], int k, F8 x) no
 // sample and line the arithmetic is the framework's, in its order.
 VELMOR_FAST_INLINE void RoomReverb::processRuns(float* left, float* right, int numSamples) noexcept
 {
-    int shortest = maxRun;
-    for (const auto& side : comb)
-        for (const auto& line : side)
-            shortest = std::min(shortest, line.size);
-    for (const auto& side : allPass)
-        for (const auto& line : side)
-            shortest = std::min(shortest, line.size);
-
     for (int start = 0; start < numSamples;)
     {
-        const int m = std::min(shortest, numSamples - start);
+        const int m = std::min(runLength, numSamples - start);
         alignas(32) float damp[maxRun], fb[maxRun], dry[maxRun], wet1[maxRun], wet2[maxRun];
         fillRun(damping, damp, m);
         fillRun(feedback, fb, m);
@@ -255,19 +289,11 @@ VELMOR_FAST_INLINE void RoomReverb::processRuns(float* left, float* right, int n
         fillRun(wetGain1, wet1, m);
         fillRun(wetGain2, wet2, m);
 
-        float* combs[2][numCombs];
-        float* allPasses[2][numAllPasses];
-        F8 last[2];
-        for (int c = 0; c < 2; ++c)
-        {
-            for (int j = 0; j < numCombs; ++j)
-            {
-                combs[c][j] = comb[c][j].beginRun(m);
-                last[c][j] = comb[c][j].last;
-            }
-            for (int j = 0; j < numAllPasses; ++j)
-                allPasses[c][j] = allPass[c][j].beginRun(m);
-        }
+        Run run;
+        beginRuns(m, run);
+        const auto& combs = run.combs;
+        const auto& allPasses = run.allPasses;
+        F8 last[2] = {load8(run.last[0]), load8(run.last[1])};
 
         float* const l = left + start;
         float* const r = right + start;
@@ -345,16 +371,9 @@ VELMOR_FAST_INLINE void RoomReverb::processRuns(float* left, float* right, int n
             r[k] = out[1] * wet1[k] + out[0] * wet2[k] + r[k] * dry[k];
         }
 
-        for (int c = 0; c < 2; ++c)
-        {
-            for (int j = 0; j < numCombs; ++j)
-            {
-                comb[c][j].last = last[c][j];
-                comb[c][j].endRun(m);
-            }
-            for (int j = 0; j < numAllPasses; ++j)
-                allPass[c][j].endRun(m);
-        }
+        store8(run.last[0], last[0]);
+        store8(run.last[1], last[1]);
+        endRuns(m, run);
         start += m;
     }
 }

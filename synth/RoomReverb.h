@@ -29,6 +29,17 @@ private:
     static constexpr int numCombs = 8, numAllPasses = 4;
     static constexpr int maxRun = 128; // samples worked on as one run
 
+    // Every line's place for the next run, and the combs' damping states.
+    struct Run
+    {
+        float* combs[2][numCombs];
+        float* allPasses[2][numAllPasses];
+        alignas(32) float last[2][numCombs];
+    };
+    // Out of line and not unrolled: little arithmetic, but inlined for 24
+    // lines it is code that a short block has to fetch again every time.
+    void beginRuns(int n, Run& run) noexcept;
+    void endRuns(int n, const Run& run) noexcept;
     void processRuns(float* left, float* right, int numSamples) noexcept;
     void processGeneric(float* left, float* right, int numSamples) noexcept;
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
@@ -51,6 +62,7 @@ private:
 
     Parameters parameters;
     float gain = 0.015f;
+    int runLength = maxRun; // no line shorter: see processRuns
     Line comb[2][numCombs];
     Line allPass[2][numAllPasses];
     juce::SmoothedValue<float> damping, feedback, dryGain, wetGain1, wetGain2;

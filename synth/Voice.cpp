@@ -173,6 +173,7 @@ void Voice::loadEnvelopes() noexcept
 
 void Voice::startNote(int midiNoteNumber, float newVelocity, juce::SynthesiserSound*, int wheel)
 {
+    preparedGeneration = 0;
     const bool wasSounding = fadeSamples > 0 || !ampEnv.isIdle();
     fadeSamples = 0;
     fadeLength = std::max(1, static_cast<int>(std::lround(getSampleRate() * 0.003)));
@@ -210,6 +211,7 @@ void Voice::startNote(int midiNoteNumber, float newVelocity, juce::SynthesiserSo
 
 void Voice::changeNote(int midiNoteNumber, float newVelocity, bool retrigger, bool glide) noexcept
 {
+    preparedGeneration = 0;
     note = midiNoteNumber;
     targetPitch = midiNoteNumber;
     const float glideTime = engine.parameters().glideTime;
@@ -233,12 +235,14 @@ void Voice::changeNote(int midiNoteNumber, float newVelocity, bool retrigger, bo
 
 void Voice::releaseEnvelopes() noexcept
 {
+    preparedGeneration = 0;
     ampEnv.release();
     filterEnv.release();
 }
 
 void Voice::stopNote(float, bool allowTailOff)
 {
+    preparedGeneration = 0;
     if (allowTailOff)
     {
         releaseEnvelopes();
@@ -443,12 +447,16 @@ void Voice::tickVoices(Voice* const* voices, int count, int sampleIndex) noexcep
 #endif
 #undef VELMOR_TICK_BODY
 
-bool Voice::beginRender(int numChannels) noexcept
+bool Voice::beginRender(int numChannels, std::uint32_t parameterGeneration) noexcept
 {
     const bool fading = !isPlaying() && fadeSamples >= 1;
     if ((!isPlaying() && !fading) || numChannels < 1)
         return false;
-    prepareRender();
+    if (parameterGeneration == 0 || parameterGeneration != preparedGeneration)
+    {
+        prepareRender();
+        preparedGeneration = parameterGeneration;
+    }
     return true;
 }
 

@@ -47,8 +47,10 @@ public:
     // side by side: beginRender once per call (false: nothing to render),
     // then per control chunk the control tick, the source (oscillators,
     // envelopes, sub and noise), the filter, here or in shared lanes, and
-    // finishChunk, which returns false when the voice ended.
-    bool beginRender(int numChannels) noexcept;
+    // finishChunk, which returns false when the voice ended. The per-call
+    // values are derived again unless the voice was last prepared for the
+    // same parameter generation (see VoiceAllocator; 0 always prepares).
+    bool beginRender(int numChannels, std::uint32_t parameterGeneration = 0) noexcept;
     // The control ticks of voices at one sample, interleaved step by step.
     static void tickVoices(Voice* const* voices, int count, int sampleIndex) noexcept;
     void renderSource(int len) noexcept;
@@ -181,5 +183,8 @@ private:
     float tickCutoff = 0.0f, tickResonance = 0.0f;
     double filterRate = 0.0;
     float ampGainDb = 0.0f, ampGainLinear = 1.0f; // the last amp gain and its linear factor
+    // The parameter generation the per-call values were derived for; a note
+    // event clears it, since velocity, rate and envelope stage feed them too.
+    std::uint32_t preparedGeneration = 0;
 };
 } // namespace synth

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace synth
 {
@@ -16,15 +17,32 @@ VoiceAllocator::VoiceAllocator(SynthEngine& owner) : engine(owner)
     setMinimumRenderingSubdivisionSize(32, false);
 }
 
+std::uint32_t VoiceAllocator::parameterGeneration() noexcept
+{
+    // Compared byte for byte: a difference only in padding costs one
+    // needless preparation, never a missed one.
+    const VoiceParams& now = engine.parameters();
+    const float wheel = engine.getModWheel();
+    if (generation == 0 || std::memcmp(&now, &generationParams, sizeof now) != 0 ||
+        std::memcmp(&wheel, &generationWheel, sizeof wheel) != 0)
+    {
+        generationParams = now;
+        generationWheel = wheel;
+        generation = generation + 1 != 0 ? generation + 1 : 1;
+    }
+    return generation;
+}
+
 void VoiceAllocator::renderVoices(juce::AudioBuffer<float>& buffer, int startSample, int numSamples)
 {
     // The engine is the only one to add voices, always this many.
     std::array<Voice*, SynthEngine::numVoices> sounding{};
     int count = 0;
+    const std::uint32_t parameters = parameterGeneration();
     for (auto* v : voices)
     {
         auto* voice = static_cast<Voice*>(v);
-        if (count < SynthEngine::numVoices && voice->beginRender(buffer.getNumChannels()))
+        if (count < SynthEngine::numVoices && voice->beginRender(buffer.getNumChannels(), parameters))
             sounding[static_cast<size_t>(count++)] = voice;
     }
 

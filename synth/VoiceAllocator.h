@@ -1,9 +1,11 @@
 #pragma once
 
 #include "FilterLanes.h"
+#include "VoiceParams.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <cstdint>
 #include <vector>
 
 class SynthEngine;
@@ -54,11 +56,17 @@ protected:
                                              int midiNoteNumber) const override;
 
 private:
+    // Moves on when the engine's parameter snapshot or the mod wheel changed
+    // since the last render; never 0.
+    std::uint32_t parameterGeneration() noexcept;
     Voice* firstVoice() const noexcept;
     void removeHeld(int note) noexcept;
 
     SynthEngine& engine;
     FilterLanes filterLanes;
+    VoiceParams generationParams;
+    float generationWheel = 0.0f;
+    std::uint32_t generation = 0;
     std::vector<int> heldNotes;
     int monoNote = -1;
     bool sustainDown = false;
