@@ -22,11 +22,6 @@ inline float undenormalise(float x) noexcept
     return x;
 }
 
-int advance(int index, int n, int size) noexcept
-{
-    index += n;
-    return index >= size ? index % size : index;
-}
 } // namespace
 
 RoomReverb::RoomReverb()
@@ -55,23 +50,16 @@ void RoomReverb::setSampleRate(double sampleRate)
     static constexpr short allPassTunings[numAllPasses] = {556, 441, 341, 225};
     constexpr int stereoSpread = 23;
     const int rate = static_cast<int>(sampleRate);
-    for (int i = 0; i < numCombs; ++i)
-    {
-        comb[0][i].setSize(rate * combTunings[i] / 44100);
-        comb[1][i].setSize(rate * (combTunings[i] + stereoSpread) / 44100);
-    }
-    for (int i = 0; i < numAllPasses; ++i)
-    {
-        allPass[0][i].setSize(rate * allPassTunings[i] / 44100);
-        allPass[1][i].setSize(rate * (allPassTunings[i] + stereoSpread) / 44100);
-    }
     runLength = maxRun;
-    for (const auto& side : comb)
-        for (const auto& line : side)
-            runLength = std::min(runLength, line.size);
-    for (const auto& side : allPass)
-        for (const auto& line : side)
-            runLength = std::min(runLength, line.size);
+    for (int c = 0; c < 2; ++c)
+    {
+        for (int i = 0; i < numCombs; ++i)
+            setLineSize(c * numCombs + i, rate * (combTunings[i] + c * stereoSpread) / 44100);
+        for (int i = 0; i < numAllPasses; ++i)
+            setLineSize(combLines + c * numAllPasses + i,
+                        rate * (allPassTunings[i] + c * stereoSpread) / 44100);
+    }
+    reset();
     constexpr double smoothTime = 0.01;
     damping.reset(sampleRate, smoothTime);
     feedback.reset(sampleRate, smoothTime);
@@ -80,84 +68,54 @@ void RoomReverb::setSampleRate(double sampleRate)
     wetGain2.reset(sampleRate, smoothTime);
 }
 
-void RoomReverb::Line::setSize(int newSize)
+void RoomReverb::setLineSize(int line, int newSize)
 {
     newSize = std::max(1, newSize);
-    if (newSize != size)
+    if (newSize != size[line])
     {
-        index = 0;
-        buffer.assign(static_cast<size_t>(newSize + maxRun), 0.0f);
-        size = newSize;
+        position[line] = 0;
+        storage[line].assign(static_cast<size_t>(newSize + maxRun), 0.0f);
+        ring[line] = storage[line].data();
+        size[line] = newSize;
     }
-    clear();
-}
-
-void RoomReverb::Line::clear() noexcept
-{
-    last = 0.0f;
-    std::fill(buffer.begin(), buffer.end(), 0.0f);
-}
-
-// A run that passes the ring's end continues into the spare space behind it,
-// which holds a copy of the ring's start for the run and hands it back after.
-float* RoomReverb::Line::beginRun(int n) noexcept
-{
-    const int over = index + n - size;
-    if (over > 0)
-        std::copy_n(buffer.data(), over, buffer.data() + size);
-    return buffer.data() + index;
-}
-
-void RoomReverb::Line::endRun(int n) noexcept
-{
-    const int over = index + n - size;
-    if (over > 0)
-        std::copy_n(buffer.data() + size, over, buffer.data());
-    index = advance(index, n, size);
+    runLength = std::min(runLength, newSize);
 }
 
 void RoomReverb::beginRuns(int n, Run& run) noexcept
 {
-#pragma GCC unroll 1
-    for (int c = 0; c < 2; ++c)
+    bool wraps = false;
+    for (int i = 0; i < numLines; ++i)
     {
-#pragma GCC unroll 1
-        for (int j = 0; j < numCombs; ++j)
-        {
-            run.combs[c][j] = comb[c][j].beginRun(n);
-            run.last[c][j] = comb[c][j].last;
-        }
-#pragma GCC unroll 1
-        for (int j = 0; j < numAllPasses; ++j)
-            run.allPasses[c][j] = allPass[c][j].beginRun(n);
+        run.line[i] = ring[i] + position[i];
+        wraps = wraps || position[i] + n > size[i];
     }
+    run.wraps = wraps;
+    if (wraps)
+        for (int i = 0; i < numLines; ++i)
+            if (const int over = position[i] + n - size[i]; over > 0)
+                std::copy_n(ring[i], over, ring[i] + size[i]);
 }
 
 void RoomReverb::endRuns(int n, const Run& run) noexcept
 {
-#pragma GCC unroll 1
-    for (int c = 0; c < 2; ++c)
+    if (run.wraps)
+        for (int i = 0; i < numLines; ++i)
+            if (const int over = position[i] + n - size[i]; over > 0)
+                std::copy_n(ring[i] + size[i], over, ring[i]);
+    // n is at most the shortest line, so one subtraction wraps.
+    for (int i = 0; i < numLines; ++i)
     {
-#pragma GCC unroll 1
-        for (int j = 0; j < numCombs; ++j)
-        {
-            comb[c][j].last = run.last[c][j];
-            comb[c][j].endRun(n);
-        }
-#pragma GCC unroll 1
-        for (int j = 0; j < numAllPasses; ++j)
-            allPass[c][j].endRun(n);
+        const int next = position[i] + n;
+        position[i] = next >= size[i] ? next - size[i] : next;
     }
 }
 
 void RoomReverb::reset() noexcept
 {
-    for (auto& side : comb)
-        for (auto& line : side)
-            line.clear();
-    for (auto& side : allPass)
-        for (auto& line : side)
-            line.clear();
+    for (auto& line : storage)
+        std::fill(line.begin(), line.end(), 0.0f);
+    for (auto& side : combState)
+        std::fill(std::begin(side), std::end(side), 0.0f);
 }
 
 void RoomReverb::skip(int numSamples) noexcept
@@ -233,7 +191,7 @@ VELMOR_FAST_INLINE void transpose(F8 (&v)[8]) noexcept
 // A block of eight samples of each comb: their sum over the combs, in the
 // framework's order from 0 upwards, and the same values as one vector of the
 // eight combs per sample.
-VELMOR_FAST_INLINE F8 readCombs(float* const (&combs)[8], int k, F8* frames) noexcept
+VELMOR_FAST_INLINE F8 readCombs(float* const* combs, int k, F8* frames) noexcept
 {
     F8 lines[8], sum{};
     for (int j = 0; j < 8; ++j)
@@ -247,7 +205,7 @@ VELMOR_FAST_INLINE F8 readCombs(float* const (&combs)[8], int k, F8* frames) noe
     return sum;
 }
 
-VELMOR_FAST_INLINE void writeCombs(float* const (&combs)[8], int k, const F8* frames) noexcept
+VELMOR_FAST_INLINE void writeCombs(float* const* combs, int k, const F8* frames) noexcept
 {
     F8 lines[8];
     for (int s = 0; s < 8; ++s)
@@ -257,7 +215,7 @@ VELMOR_FAST_INLINE void writeCombs(float* const (&combs)[8], int k, const F8* fr
         store8(combs[j] + k, lines[j]);
 }
 
-VELMOR_FAST_INLINE F8 allPassChain(float* const (&allPasses)[4], int k, F8 x) noexcept
+VELMOR_FAST_INLINE F8 allPassChain(float* const* allPasses, int k, F8 x) noexcept
 {
     for (int j = 0; j < 4; ++j)
     {
@@ -273,7 +231,7 @@ VELMOR_FAST_INLINE F8 allPassChain(float* const (&allPasses)[4], int k, F8 x) no
 
 // Works in runs no longer than the shortest line: within a run every line
 // reads only values written before it, so each line's samples can be fetched
-// and stored as one stretch (see Line::beginRun). Eight samples at a time, each comb's block is one vector;
+// and stored as one stretch (see beginRuns). Eight samples at a time, each comb's block is one vector;
 // the sums over the combs add these vectors, and a transpose turns them into one vector of the eight combs
 // per sample for the damping recursion, whose two sides run side by side so their latencies overlap. Per
 // sample and line the arithmetic is the framework's, in its order.
@@ -291,9 +249,9 @@ VELMOR_FAST_INLINE void RoomReverb::processRuns(float* left, float* right, int n
 
         Run run;
         beginRuns(m, run);
-        const auto& combs = run.combs;
-        const auto& allPasses = run.allPasses;
-        F8 last[2] = {load8(run.last[0]), load8(run.last[1])};
+        float* const* const combs[2] = {run.line, run.line + numCombs};
+        float* const* const allPasses[2] = {run.line + combLines, run.line + combLines + numAllPasses};
+        F8 last[2] = {load8(combState[0]), load8(combState[1])};
 
         float* const l = left + start;
         float* const r = right + start;
@@ -371,8 +329,8 @@ VELMOR_FAST_INLINE void RoomReverb::processRuns(float* left, float* right, int n
             r[k] = out[1] * wet1[k] + out[0] * wet2[k] + r[k] * dry[k];
         }
 
-        store8(run.last[0], last[0]);
-        store8(run.last[1], last[1]);
+        store8(combState[0], last[0]);
+        store8(combState[1], last[1]);
         endRuns(m, run);
         start += m;
     }

@@ -29,15 +29,21 @@ private:
     static constexpr int numCombs = 8, numAllPasses = 4;
     static constexpr int maxRun = 128; // samples worked on as one run
 
-    // Every line's place for the next run, and the combs' damping states.
+    // The lines side by side: comb j of side c is line c * numCombs + j, and
+    // all-pass j of side c follows the combs at combLines + c * numAllPasses + j.
+    static constexpr int combLines = 2 * numCombs, numLines = combLines + 2 * numAllPasses;
+
+    // Every line's stretch for the next run (see beginRuns).
     struct Run
     {
-        float* combs[2][numCombs];
-        float* allPasses[2][numAllPasses];
-        alignas(32) float last[2][numCombs];
+        float* line[numLines];
+        bool wraps = false; // some stretch passes its ring's end
     };
-    // Out of line and not unrolled: little arithmetic, but inlined for 24
-    // lines it is code that a short block has to fetch again every time.
+    // A run of n samples (at most runLength): each line's next n samples as
+    // one contiguous stretch. A stretch that passes the ring's end continues
+    // into the spare space behind it, which holds a copy of the ring's start
+    // for the run; endRuns hands it back and moves every line on.
+    void setLineSize(int line, int newSize);
     void beginRuns(int n, Run& run) noexcept;
     void endRuns(int n, const Run& run) noexcept;
     void processRuns(float* left, float* right, int numSamples) noexcept;
@@ -46,25 +52,14 @@ private:
     __attribute__((target("avx2"))) void processAvx2(float* left, float* right, int numSamples) noexcept;
 #endif
 
-    struct Line
-    {
-        std::vector<float> buffer; // size samples, then maxRun spare
-        int size = 0, index = 0;
-        float last = 0.0f; // the comb's damping state
-
-        void setSize(int newSize);
-        void clear() noexcept;
-        // The next n (up to maxRun, at most size) samples as one contiguous
-        // stretch; endRun stores them back and moves on.
-        float* beginRun(int n) noexcept;
-        void endRun(int n) noexcept;
-    };
-
     Parameters parameters;
     float gain = 0.015f;
-    int runLength = maxRun; // no line shorter: see processRuns
-    Line comb[2][numCombs];
-    Line allPass[2][numAllPasses];
+    int runLength = maxRun;               // no line shorter: see processRuns
+    std::vector<float> storage[numLines]; // each line's ring, then maxRun spare
+    float* ring[numLines] = {};
+    int size[numLines] = {};
+    int position[numLines] = {};
+    alignas(32) float combState[2][numCombs] = {}; // the combs' damping states
     juce::SmoothedValue<float> damping, feedback, dryGain, wetGain1, wetGain2;
 };
 } // namespace synth
