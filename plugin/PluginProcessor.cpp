@@ -19,6 +19,7 @@ VelmorSynthAudioProcessor::VelmorSynthAudioProcessor()
         rawValues[static_cast<size_t>(i)] =
             parameters.getRawParameterValue(velmor::param::id(static_cast<velmor::param::Index>(i)));
         jassert(rawValues[static_cast<size_t>(i)] != nullptr);
+        parameters.addParameterListener(velmor::param::id(static_cast<velmor::param::Index>(i)), this);
     }
 
     auto tree = parameters.state;
@@ -37,6 +38,24 @@ VelmorSynthAudioProcessor::~VelmorSynthAudioProcessor()
     cancelPendingUpdate();
     stateGuard.onReleased = nullptr;
     parameters.state.removeListener(this);
+    for (int i = 0; i < velmor::param::count; ++i)
+        parameters.removeParameterListener(velmor::param::id(static_cast<velmor::param::Index>(i)), this);
+}
+
+void VelmorSynthAudioProcessor::parameterChanged(const juce::String&, float)
+{
+    snapshotStale.store(true, std::memory_order_release);
+}
+
+void VelmorSynthAudioProcessor::refreshSnapshot() noexcept
+{
+    // The flag is cleared before the values are read: a change that lands
+    // during the read sets it again for the next block.
+    if (!snapshotStale.exchange(false, std::memory_order_acq_rel) && hostTempo == snapshotTempo)
+        return;
+    snapshotTempo = hostTempo;
+    engine.parameters() = makeVoiceParams();
+    arpSettings = makeArpSettings();
 }
 
 const juce::String VelmorSynthAudioProcessor::getName() const
@@ -47,7 +66,8 @@ const juce::String VelmorSynthAudioProcessor::getName() const
 void VelmorSynthAudioProcessor::prepareToPlay(double sampleRate, int maximumExpectedSamplesPerBlock)
 {
     arpeggiator.prepare(sampleRate);
-    engine.parameters() = makeVoiceParams();
+    snapshotStale.store(true);
+    refreshSnapshot();
     preparedBlockSize = juce::jmax(1, maximumExpectedSamplesPerBlock);
     preparedSampleRate = sampleRate > 0.0 ? sampleRate : 48000.0;
     pieceMidi.ensureSize(pieceMidiBytes);
@@ -89,11 +109,10 @@ void VelmorSynthAudioProcessor::renderPiece(juce::AudioBuffer<float>& buffer, ju
 {
     const int numSamples = buffer.getNumSamples();
     keyboardState.processNextMidiBuffer(midi, 0, numSamples, true);
-    arpeggiator.process(midi, numSamples, makeArpSettings(), hostTempo, beatPosition);
+    arpeggiator.process(midi, numSamples, arpSettings, hostTempo, beatPosition);
     // Keys already sounding when the arpeggiator came on would never get their note-offs.
     if (arpeggiator.justEnabled())
         engine.releaseAllVoices();
-    engine.parameters() = makeVoiceParams();
     engine.render(buffer, midi);
 }
 
@@ -102,6 +121,7 @@ void VelmorSynthAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, j
     const juce::ScopedNoDenormals noDenormals;
     const int numSamples = buffer.getNumSamples();
     readHostPosition();
+    refreshSnapshot();
 
     if (preparedBlockSize <= 0 || numSamples <= preparedBlockSize)
         renderPiece(buffer, midi, lastBeatPosition);

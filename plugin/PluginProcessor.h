@@ -19,7 +19,8 @@
 class VelmorSynthAudioProcessor : public juce::AudioProcessor,
                                   public MeterSource,
                                   public juce::AsyncUpdater,
-                                  public juce::ValueTree::Listener
+                                  public juce::ValueTree::Listener,
+                                  private juce::AudioProcessorValueTreeState::Listener
 {
 public:
     VelmorSynthAudioProcessor();
@@ -97,8 +98,15 @@ private:
         return rawValues[static_cast<size_t>(index)]->load(std::memory_order_relaxed);
     }
     ArpSettings makeArpSettings() const noexcept;
+    // Any thread, after the parameter's value is stored: the next block reads
+    // the parameters again.
+    void parameterChanged(const juce::String&, float) override;
+    // The engine's snapshot and the arpeggiator's settings, read again only
+    // after a parameter or the host's tempo changed: reading every parameter
+    // touches as many cache lines, which a short block pays for every time.
+    void refreshSnapshot() noexcept;
     void readHostPosition() noexcept;
-    // Steps 2 to 6 of a block: keyboard, arpeggiator, snapshot and render.
+    // One piece of a block: keyboard, arpeggiator and render.
     void renderPiece(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, double beatPosition) noexcept;
     void publishPresetReference();
     // Host notifications wait until the parameter state's lock is released and
@@ -118,6 +126,9 @@ private:
     juce::AudioProcessorValueTreeState parameters;
     velmor::StateGuard stateGuard;
     double hostTempo = 120.0;
+    std::atomic<bool> snapshotStale{true};
+    double snapshotTempo = 0.0;
+    ArpSettings arpSettings;
     double lastBeatPosition = -1.0;
     std::atomic<bool> restoringState{false};
     std::atomic<int> pendingProgram{-1};

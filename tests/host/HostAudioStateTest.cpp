@@ -1,5 +1,7 @@
 #include "HostedPlugin.h"
 
+#include <thread>
+
 using namespace host_testing;
 
 namespace
@@ -132,5 +134,48 @@ TEST(HostedPlugin, blocksLongerThanAnnouncedPlayCleanly)
     }
     EXPECT_GT(loudest, 0.05f);
     EXPECT_LT(loudest, 1.0f);
+    plugin->releaseResources();
+}
+
+// Automation that the host sets from another thread between two short blocks
+// reaches the sound in the blocks that follow, each time it changes.
+TEST(HostedPlugin, automationBetweenShortBlocksReachesTheSound)
+{
+    auto plugin = loadPlugin(48000.0, 32);
+    ASSERT_NE(plugin, nullptr);
+    plugin->prepareToPlay(48000.0, 32);
+    juce::AudioBuffer<float> buffer(2, 32);
+    juce::MidiBuffer midi;
+    midi.addEvent(juce::MidiMessage::noteOn(1, 60, 0.8f), 0);
+    // The peak of the last 20 of 100 blocks: the volume's 20 ms glide is over.
+    const auto render = [&]
+    {
+        float peak = 0.0f;
+        for (int block = 0; block < 100; ++block)
+        {
+            buffer.clear();
+            plugin->processBlock(buffer, midi);
+            midi.clear();
+            if (block >= 80)
+                peak = std::max(peak, buffer.getMagnitude(0, 0, 32));
+        }
+        return peak;
+    };
+    const auto automateFromAnotherThread = [&](float value)
+    {
+        std::thread host([&] { setNormalised(*plugin, "volume", value); });
+        host.join();
+    };
+
+    automateFromAnotherThread(0.8f);
+    const float loud = render();
+    ASSERT_GT(loud, 0.01f);
+    for (int round = 0; round < 3; ++round)
+    {
+        automateFromAnotherThread(0.0f); // -36 dB, about 34 dB down
+        EXPECT_LT(render(), loud * 0.03f) << "round " << round;
+        automateFromAnotherThread(0.8f);
+        EXPECT_NEAR(render(), loud, loud * 0.12f) << "round " << round;
+    }
     plugin->releaseResources();
 }
