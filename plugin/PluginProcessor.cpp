@@ -4,6 +4,8 @@
 #include "PresetRef.h"
 #include "editor/PluginEditor.h"
 
+#include <algorithm>
+
 namespace
 {
 constexpr double stepBeatsForRate[] = {1.0, 1.0 / 2.0, 1.0 / 3.0, 1.0 / 4.0, 1.0 / 6.0, 1.0 / 8.0};
@@ -123,8 +125,19 @@ void VelmorSynthAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, j
     readHostPosition();
     refreshSnapshot();
 
+    // The meter shows the block's peak per side, from what the engine measured
+    // of its output; a NaN peak shows as nothing.
+    float peak[2] = {};
+    const auto meter = [this, &peak]
+    {
+        for (int i = 0; i < 2; ++i)
+            peak[i] = std::max(peak[i], engine.outputPeak(i));
+    };
     if (preparedBlockSize <= 0 || numSamples <= preparedBlockSize)
+    {
         renderPiece(buffer, midi, lastBeatPosition);
+        meter();
+    }
     else
     {
         // More than the host announced: everything was sized for the announced
@@ -141,17 +154,11 @@ void VelmorSynthAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, j
                                     ? lastBeatPosition
                                     : lastBeatPosition + start / preparedSampleRate * hostTempo / 60.0;
             renderPiece(piece, pieceMidi, beat);
+            meter();
         }
     }
-
-    const int channels = buffer.getNumChannels();
     for (int i = 0; i < 2; ++i)
-    {
-        float peak = 0.0f;
-        if (channels > 0 && numSamples > 0 && !buffer.hasBeenCleared())
-            peak = buffer.getMagnitude(juce::jmin(i, channels - 1), 0, numSamples);
-        outputPeak[static_cast<size_t>(i)].store(peak, std::memory_order_relaxed);
-    }
+        outputPeak[static_cast<size_t>(i)].store(peak[i], std::memory_order_relaxed);
 }
 
 float VelmorSynthAudioProcessor::getMeterLevel(bool outputSide, int channel) const

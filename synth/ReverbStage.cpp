@@ -44,14 +44,20 @@ void ReverbStage::process(juce::AudioBuffer<float>& buffer, float mix, float siz
         sleep.wake();
     }
 
-    synth::RoomReverb::Parameters rp;
-    rp.roomSize = clamp01(size) * 0.65f + 0.3f;
-    rp.damping = 0.45f;
-    rp.wetLevel = 1.0f;
-    rp.dryLevel = 0.0f;
-    rp.width = 1.0f;
-    rp.freezeMode = 0.0f;
-    reverb.setParameters(rp);
+    // Only the room size follows the patch; the reverb's glides need new
+    // targets only when it moves.
+    if (const float roomSize = clamp01(size) * 0.65f + 0.3f; !(roomSize == appliedRoomSize))
+    {
+        synth::RoomReverb::Parameters rp;
+        rp.roomSize = roomSize;
+        rp.damping = 0.45f;
+        rp.wetLevel = 1.0f;
+        rp.dryLevel = 0.0f;
+        rp.width = 1.0f;
+        rp.freezeMode = 0.0f;
+        reverb.setParameters(rp);
+        appliedRoomSize = roomSize;
+    }
 
     // A louder send would lift what is left of the tail above silence.
     if (sleep.asleep() && mixValue.getTargetValue() > sleepMix)

@@ -30,5 +30,6 @@ private:
     // The tail: the reverb's contribution must stay silent for half a second,
     // many passes through its longest line.
     synth::SleepWatch sleep;
-    float sleepMix = 0.0f; // the send when it fell asleep
+    float sleepMix = 0.0f;         // the send when it fell asleep
+    float appliedRoomSize = -1.0f; // what the reverb's parameters were last set for
 };

@@ -4,6 +4,7 @@
 #include "SoftClip.h"
 #include "Voice.h"
 
+#include <algorithm>
 #include <cmath>
 
 SynthEngine::SynthEngine() : voiceAllocator(*this)
@@ -60,6 +61,7 @@ void SynthEngine::render(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& mid
         buffer.clear();
     const int n = buffer.getNumSamples();
     const int channels = buffer.getNumChannels();
+    lastPeak[0] = lastPeak[1] = 0.0f;
 
     // The wheel holds one value per block: the last controller 1 of the block wins.
     for (const auto meta : midi)
@@ -95,26 +97,40 @@ void SynthEngine::render(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& mid
     }
     outputGain.setTargetValue(gainLinear);
     float* const* out = buffer.getArrayOfWritePointers();
+    const int metered = std::min(channels, 2);
     if (outputGain.isSmoothing())
+    {
         for (int i = 0; i < n; ++i)
         {
             const float g = outputGain.getNextValue();
             for (int c = 0; c < channels; ++c)
                 out[c][i] = synth::softClip(out[c][i] * g);
         }
+        for (int c = 0; c < metered; ++c)
+            lastPeak[c] = synth::peakOf(out[c], n);
+    }
     else
     {
         // A steady gain: one vector multiply, and the clipper only where a
-        // sample goes beyond its linear range.
+        // sample goes beyond its linear range. The peak that decides it is
+        // the meter's, unless the clipper ran.
         const float g = outputGain.getTargetValue();
         for (int c = 0; c < channels; ++c)
         {
             juce::FloatVectorOperations::multiply(out[c], g, n);
-            if (!(synth::peakOf(out[c], n) <= synth::softClipKnee))
+            float peak = synth::peakOf(out[c], n);
+            if (!(peak <= synth::softClipKnee))
+            {
                 for (int i = 0; i < n; ++i)
                     out[c][i] = synth::softClip(out[c][i]);
+                peak = synth::peakOf(out[c], n);
+            }
+            if (c < metered)
+                lastPeak[c] = peak;
         }
     }
+    if (metered == 1)
+        lastPeak[1] = lastPeak[0];
     publishDisplay();
 }
 

@@ -48,6 +48,9 @@ public:
     const synth::Lfo& getLfo() const noexcept { return lfo; }
     double getSampleRate() const noexcept { return sampleRate; }
     float currentOutputGain() const noexcept { return outputGain.getCurrentValue(); }
+    // The largest magnitude of the last render's output on channel 0 or 1 (a
+    // mono output reports its one channel twice); NaN if a sample was.
+    float outputPeak(int channel) const noexcept { return lastPeak[channel > 0 ? 1 : 0]; }
 
     synth::VoiceAllocator& allocator() noexcept { return voiceAllocator; }
     const synth::VoiceAllocator& allocator() const noexcept { return voiceAllocator; }
@@ -70,6 +73,7 @@ private:
     ReverbStage reverb;
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> outputGain{0.0f};
     float gainVolume = 0.0f, gainLinear = 1.0f; // the last volume and its linear factor
+    float lastPeak[2] = {};
     EngineDisplayState display;
     bool seeded = false;
     juce::int64 randomSeed = 0;
