@@ -15,6 +15,7 @@ void StereoChorus::prepare(double newSampleRate)
     right.assign(length, 0.0f);
     writePos = 0;
     phase = 0.0;
+    samplesSinceSeed = seedInterval;
     mixValue.reset(static_cast<int>(std::floor(0.03 * sampleRate)));
     mixValue.setCurrentAndTargetValue(0.0f);
     sleep.setTail(static_cast<int>(length));
@@ -46,6 +47,7 @@ void StereoChorus::process(juce::AudioBuffer<float>& buffer, float mix, float ra
             phase += n * inc;
             phase -= std::floor(phase);
             mixValue.skip(n);
+            samplesSinceSeed = seedInterval;
         }
         return;
     }
@@ -68,18 +70,26 @@ void StereoChorus::process(juce::AudioBuffer<float>& buffer, float mix, float ra
     constexpr double twoPi = 6.283185307179586;
     const double msToSamples = 0.001 * sampleRate;
     // sin(2 pi phase) and sin(2 pi (phase + 1/4)) = cos(2 pi phase), advanced by
-    // rotation. The rotation is seeded from the exact phase every block, so the
-    // drift stays far below float resolution.
-    double quarter = phase + 0.25;
-    quarter -= quarter >= 1.0 ? 1.0 : 0.0;
-    double sn = synth::fast::sineTurn(static_cast<float>(phase));
-    double cs = synth::fast::sineTurn(static_cast<float>(quarter));
+    // rotation. The rotation is seeded from the exact phase at the first block
+    // start after every 512 samples, and whenever the rate changes, so the
+    // drift stays far below float resolution and short blocks need not pay
+    // for the seed every time.
     if (!(inc == rotationIncrement))
     {
         rotationIncrement = inc;
         rotationSin = std::sin(twoPi * inc);
         rotationCos = std::cos(twoPi * inc);
+        samplesSinceSeed = seedInterval;
     }
+    if (samplesSinceSeed >= seedInterval)
+    {
+        double quarter = phase + 0.25;
+        quarter -= quarter >= 1.0 ? 1.0 : 0.0;
+        sweepSin = synth::fast::sineTurn(static_cast<float>(phase));
+        sweepCos = synth::fast::sineTurn(static_cast<float>(quarter));
+        samplesSinceSeed = 0;
+    }
+    double sn = sweepSin, cs = sweepCos;
     const double rotSin = rotationSin, rotCos = rotationCos;
 
     // Position, phase and line pointers in locals: the buffer stores could
@@ -127,4 +137,7 @@ void StereoChorus::process(juce::AudioBuffer<float>& buffer, float mix, float ra
     }
     writePos = w;
     phase = ph;
+    sweepSin = sn;
+    sweepCos = cs;
+    samplesSinceSeed += n;
 }

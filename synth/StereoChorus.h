@@ -26,6 +26,11 @@ private:
     double phase = 0.0;
     // The per-sample rotation of the sweep, kept while the rate holds.
     double rotationIncrement = -1.0, rotationSin = 0.0, rotationCos = 1.0;
+    // The sweep's sine and cosine between blocks, and how long ago they were
+    // last seeded from the exact phase.
+    static constexpr int seedInterval = 512;
+    double sweepSin = 0.0, sweepCos = 1.0;
+    int samplesSinceSeed = seedInterval;
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> mixValue;
     synth::SleepWatch sleep; // the tail is the line: there is no feedback
 };
