@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 using testing_support::EngineRig;
 using testing_support::flatPatch;
@@ -328,3 +329,65 @@ TEST(Voice, recoversAfterNonFiniteParameters)
     }
 }
 } // namespace
+
+// A held note takes up a change of the snapshot or of the wheel in the block
+// that follows it, although the voice keeps what it derived from them while
+// nothing changes.
+TEST(Voice, aHeldNoteFollowsChangesOfTheSnapshotAndTheWheel)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(EngineRig&)> change;
+        std::function<void(EngineRig&, double levelBefore)> check;
+    };
+    const auto level = [](EngineRig& rig)
+    {
+        double sum = 0.0;
+        for (int block = 0; block < 30; ++block)
+            sum += testing_support::rms(rig.render(32).getReadPointer(0), 32);
+        return sum / 30.0;
+    };
+    const Case cases[] = {
+        {"semitones", [](EngineRig& rig) { rig.params().osc1Semi = 7.0f; },
+         [](EngineRig& rig, double) { EXPECT_NEAR(osc1Pitch(rig), 76.0, 1e-9); }},
+        {"unison",
+         [](EngineRig& rig)
+         {
+             rig.params().unisonVoices = 3;
+             rig.params().unisonDetune = 30.0f;
+         },
+         [](EngineRig& rig, double)
+         {
+             EXPECT_FLOAT_EQ(rig.voice(0).getUnisonDetune(0), -30.0f);
+             EXPECT_NEAR(osc1Pitch(rig, 0, 2), 69.3, 1e-9);
+         }},
+        {"amp gain", [](EngineRig& rig) { rig.params().ampGain = -12.0f; },
+         [&level](EngineRig& rig, double before) { EXPECT_NEAR(level(rig) / before, 0.2512, 0.01); }},
+        {"wheel", [](EngineRig& rig) { rig.controller(1, 127); },
+         [](EngineRig& rig, double)
+         {
+             double hi = -1e9;
+             for (int block = 0; block < 1500; ++block) // one second
+             {
+                 rig.render(32);
+                 hi = std::max(hi, (osc1Pitch(rig) - 69.0) * 100.0);
+             }
+             EXPECT_NEAR(hi, 25.0, 0.1);
+         }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        auto p = flatPatch();
+        p.wheelVibrato = 25.0f;
+        p.lfoRate = 5.0f;
+        EngineRig rig(48000.0, 32, 2, p);
+        rig.noteOn(69);
+        const double before = level(rig);
+        ASSERT_GT(before, 0.01);
+        c.change(rig);
+        rig.render(32);
+        c.check(rig, before);
+    }
+}
