@@ -1,11 +1,129 @@
 #include "StereoChorus.h"
 
+#include "CpuFeatures.h"
 #include "EffectSend.h"
 #include "FastMath.h"
 
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wpsabi" // the vectors stay inside this file's inlined helpers
+#endif
+
 #include <cmath>
+#include <cstring>
 
 using synth::clamp01;
+
+namespace
+{
+using D4 = double __attribute__((vector_size(32)));
+
+VELMOR_FAST_INLINE D4 load4(const double* p) noexcept
+{
+    D4 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// The line's value at a fractional position, read between its neighbours.
+VELMOR_FAST_INLINE float readLine(const float* line, double position, int length) noexcept
+{
+    const int i0 = static_cast<int>(position);
+    const float frac = static_cast<float>(position - i0);
+    const int i1 = i0 + 1 < length ? i0 + 1 : 0;
+    return line[i0] + (line[i1] - line[i0]) * frac;
+}
+
+// Eight samples at a time at a steady stereo mix, with the arithmetic of the
+// chorus's sample loop: the sweep's eight values come from the block's first
+// by rotations of 0 to 7 steps, so they no longer wait on one another. All
+// eight inputs are written before the taps are read: the taps lie at least
+// 5 ms behind, so none of them reads a sample of the same eight.
+VELMOR_FAST_INLINE int steadyRuns(StereoChorus::SteadyRun& run, float* l, float* r, int n) noexcept
+{
+    const int length = run.length;
+    const double lengthD = length;
+    float* const lineL = run.lineL;
+    float* const lineR = run.lineR;
+    const D4 cos0 = load4(run.stepCos), cos1 = load4(run.stepCos + 4);
+    const D4 sin0 = load4(run.stepSin), sin1 = load4(run.stepSin + 4);
+    const D4 lanes0{0, 1, 2, 3}, lanes1{4, 5, 6, 7};
+    const float wet = run.mix * 0.5f, dry = 1.0f - wet;
+    int w = run.writePos;
+    double ph = run.phase, sn = run.sweepSin, cs = run.sweepCos;
+    int i = 0;
+    for (; i + 8 <= n; i += 8)
+    {
+        const D4 s0 = sn * cos0 + cs * sin0, s1 = sn * cos1 + cs * sin1;
+        const D4 c0 = cs * cos0 - sn * sin0, c1 = cs * cos1 - sn * sin1;
+        // The write positions of the eight samples, wrapped like the loop's.
+        D4 w0 = static_cast<double>(w) + lanes0, w1 = static_cast<double>(w) + lanes1;
+        w0 = w0 >= lengthD ? w0 - lengthD : w0;
+        w1 = w1 >= lengthD ? w1 - lengthD : w1;
+        for (int k = 0; k < 8; ++k)
+        {
+            const int at = w + k < length ? w + k : w + k - length;
+            lineL[at] = l[i + k];
+            lineR[at] = r[i + k];
+        }
+        D4 posL0 = w0 - (s0 * run.depthMs + 9.0) * run.msToSamples;
+        D4 posL1 = w1 - (s1 * run.depthMs + 9.0) * run.msToSamples;
+        D4 posR0 = w0 - (c0 * run.depthMs + 9.0) * run.msToSamples;
+        D4 posR1 = w1 - (c1 * run.depthMs + 9.0) * run.msToSamples;
+        // A tap lies at most 13 ms behind, less than one line length.
+        posL0 = posL0 < 0.0 ? posL0 + lengthD : posL0;
+        posL1 = posL1 < 0.0 ? posL1 + lengthD : posL1;
+        posR0 = posR0 < 0.0 ? posR0 + lengthD : posR0;
+        posR1 = posR1 < 0.0 ? posR1 + lengthD : posR1;
+        double posL[8], posR[8];
+        std::memcpy(posL, &posL0, sizeof posL0);
+        std::memcpy(posL + 4, &posL1, sizeof posL1);
+        std::memcpy(posR, &posR0, sizeof posR0);
+        std::memcpy(posR + 4, &posR1, sizeof posR1);
+        for (int k = 0; k < 8; ++k)
+        {
+            const float inL = l[i + k], inR = r[i + k];
+            l[i + k] = readLine(lineL, posL[k], length) * wet + inL * dry;
+            r[i + k] = readLine(lineR, posR[k], length) * wet + inR * dry;
+            ph += run.inc;
+            if (ph >= 1.0)
+                ph -= 1.0;
+        }
+        w = w + 8 < length ? w + 8 : w + 8 - length;
+        // The next block starts one step after the last sample's sweep.
+        sn = s1[3] * run.rotCos + c1[3] * run.rotSin;
+        cs = c1[3] * run.rotCos - s1[3] * run.rotSin;
+    }
+    run.writePos = w;
+    run.phase = ph;
+    run.sweepSin = sn;
+    run.sweepCos = cs;
+    return i;
+}
+
+int steadyRunsGeneric(StereoChorus::SteadyRun& run, float* l, float* r, int n) noexcept
+{
+    return steadyRuns(run, l, r, n);
+}
+
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+// Wider registers; no fused multiply-add, so both builds round alike.
+__attribute__((target("avx2"))) int steadyRunsAvx2(StereoChorus::SteadyRun& run, float* l, float* r,
+                                                   int n) noexcept
+{
+    return steadyRuns(run, l, r, n);
+}
+const bool chorusAvx2 = synth::cpuHasAvx2Fma();
+#endif
+
+int runSteady(StereoChorus::SteadyRun& run, float* l, float* r, int n) noexcept
+{
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+    if (chorusAvx2)
+        return steadyRunsAvx2(run, l, r, n);
+#endif
+    return steadyRunsGeneric(run, l, r, n);
+}
+} // namespace
 
 void StereoChorus::prepare(double newSampleRate)
 {
@@ -79,6 +197,11 @@ void StereoChorus::process(juce::AudioBuffer<float>& buffer, float mix, float ra
         rotationIncrement = inc;
         rotationSin = std::sin(twoPi * inc);
         rotationCos = std::cos(twoPi * inc);
+        for (int k = 0; k < 8; ++k)
+        {
+            stepSin[k] = std::sin(twoPi * inc * k);
+            stepCos[k] = std::cos(twoPi * inc * k);
+        }
         samplesSinceSeed = seedInterval;
     }
     if (samplesSinceSeed >= seedInterval)
@@ -98,14 +221,19 @@ void StereoChorus::process(juce::AudioBuffer<float>& buffer, float mix, float ra
     float* lineR = right.data();
     int w = writePos;
     double ph = phase;
-    const auto read = [length](const float* line, double position) noexcept
+    int i = 0;
+    if (r != nullptr && !mixValue.isSmoothing())
     {
-        const int i0 = static_cast<int>(position);
-        const float frac = static_cast<float>(position - i0);
-        const int i1 = i0 + 1 < length ? i0 + 1 : 0;
-        return line[i0] + (line[i1] - line[i0]) * frac;
-    };
-    for (int i = 0; i < n; ++i)
+        SteadyRun run{lineL,  lineR,  length,  w,       ph,
+                      sn,     cs,     inc,     depthMs, msToSamples,
+                      rotSin, rotCos, stepSin, stepCos, mixValue.getTargetValue()};
+        i = runSteady(run, l, r, n);
+        w = run.writePos;
+        ph = run.phase;
+        sn = run.sweepSin;
+        cs = run.sweepCos;
+    }
+    for (; i < n; ++i)
     {
         const float m = mixValue.getNextValue();
         const float inL = l[i];
@@ -118,13 +246,13 @@ void StereoChorus::process(juce::AudioBuffer<float>& buffer, float mix, float ra
         double posL = w - (sn * depthMs + 9.0) * msToSamples;
         while (posL < 0.0)
             posL += length;
-        l[i] = read(lineL, posL) * wet + inL * dry;
+        l[i] = readLine(lineL, posL, length) * wet + inL * dry;
         if (r != nullptr)
         {
             double posR = w - (cs * depthMs + 9.0) * msToSamples;
             while (posR < 0.0)
                 posR += length;
-            r[i] = read(lineR, posR) * wet + inR * dry;
+            r[i] = readLine(lineR, posR, length) * wet + inR * dry;
         }
         if (++w >= length)
             w = 0;

@@ -11,6 +11,19 @@
 class StereoChorus
 {
 public:
+    // What the steady eight-sample runs read and move on.
+    struct SteadyRun
+    {
+        float* lineL;
+        float* lineR;
+        int length;
+        int writePos;
+        double phase, sweepSin, sweepCos, inc, depthMs, msToSamples, rotSin, rotCos;
+        const double* stepSin;
+        const double* stepCos;
+        float mix;
+    };
+
     void prepare(double sampleRate);
     void process(juce::AudioBuffer<float>& buffer, float mix, float rateHz, float depth) noexcept;
 
@@ -26,6 +39,9 @@ private:
     double phase = 0.0;
     // The per-sample rotation of the sweep, kept while the rate holds.
     double rotationIncrement = -1.0, rotationSin = 0.0, rotationCos = 1.0;
+    // Rotations by 0 to 7 steps, for eight samples at a time.
+    alignas(32) double stepSin[8] = {};
+    alignas(32) double stepCos[8] = {};
     // The sweep's sine and cosine between blocks, and how long ago they were
     // last seeded from the exact phase.
     static constexpr int seedInterval = 512;

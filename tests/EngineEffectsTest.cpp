@@ -1,10 +1,13 @@
 // The engine's shared LFO, effects and output stage.
 #include "EngineFixture.h"
 #include "synth/SoftClip.h"
+#include "synth/StereoChorus.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 using testing_support::EngineRig;
 using testing_support::flatPatch;
@@ -134,6 +137,45 @@ TEST(PingPongDelay, restartsSilentAfterMixZero)
         late = std::max(late, buffer.getMagnitude(1, 0, 4800));
     }
     EXPECT_EQ(late, 0.0f);
+}
+
+// Steady stereo runs go eight samples at a time, everything else sample by
+// sample; blocks of 1 to 512 samples (all seeding the sweep at the same
+// points) must hear the same chorus, through a mix change and a rate change.
+TEST(StereoChorus, anyBlockSizeGivesTheSameSweep)
+{
+    constexpr int total = 48000;
+    const auto render = [](int block)
+    {
+        StereoChorus chorus;
+        chorus.prepare(48000.0);
+        juce::Random random(7);
+        std::vector<float> left(total), right(total);
+        for (int i = 0; i < total; ++i)
+        {
+            left[static_cast<size_t>(i)] = random.nextFloat() * 2.0f - 1.0f;
+            right[static_cast<size_t>(i)] = std::sin(0.01f * static_cast<float>(i));
+        }
+        for (int start = 0; start < total; start += block)
+        {
+            const int n = std::min(block, total - start);
+            float* channels[] = {left.data() + start, right.data() + start};
+            juce::AudioBuffer<float> buffer(channels, 2, n);
+            const bool later = start >= 48 * 512; // a block start at every size
+            chorus.process(buffer, later ? 0.4f : 1.0f, later ? 2.5f : 0.6f, 0.8f);
+        }
+        return std::make_pair(left, right);
+    };
+    const auto reference = render(1);
+    for (const int block : {8, 16, 64, 512})
+    {
+        const auto other = render(block);
+        float worst = 0.0f;
+        for (size_t i = 0; i < static_cast<size_t>(total); ++i)
+            worst = std::max({worst, std::abs(other.first[i] - reference.first[i]),
+                              std::abs(other.second[i] - reference.second[i])});
+        EXPECT_LT(worst, 1e-6f) << "blocks of " << block;
+    }
 }
 
 // Echoes alternate: the first lands on the left, the next on the right.
