@@ -105,12 +105,12 @@ void PingPongDelay::process(juce::AudioBuffer<float>& buffer, float mix, double 
             {
                 // A run up to the point where the tap or its neighbour wraps.
                 const int run = std::min(len - i, length - 1 - tap);
-                const float* a = lineL + tap;
-                const float* b = lineR + tap;
+                const float* fromL = lineL + tap;
+                const float* fromR = lineR + tap;
                 for (int k = 0; k < run; ++k)
                 {
-                    tapsL[i + k] = a[k] + (a[k + 1] - a[k]) * frac;
-                    tapsR[i + k] = b[k] + (b[k + 1] - b[k]) * frac;
+                    tapsL[i + k] = fromL[k] + (fromL[k + 1] - fromL[k]) * frac;
+                    tapsR[i + k] = fromR[k] + (fromR[k + 1] - fromR[k]) * frac;
                 }
                 i += run;
                 tap += run;

@@ -318,9 +318,9 @@ VELMOR_FAST_INLINE void RoomReverb::processRuns(float* left, float* right, int n
 
                 for (int j = 0; j < numAllPasses; ++j)
                 {
-                    float& ring = allPasses[c][j][k];
-                    const float buffered = ring;
-                    ring = undenormalise(sum + buffered * 0.5f);
+                    float& slot = allPasses[c][j][k];
+                    const float buffered = slot;
+                    slot = undenormalise(sum + buffered * 0.5f);
                     sum = buffered - sum;
                 }
                 out[c] = sum;

@@ -54,7 +54,7 @@ private:
 
     Parameters parameters;
     float gain = 0.015f;
-    int runLength = maxRun;               // no line shorter: see processRuns
+    int runLength = maxRun;               // the longest run: no line is shorter (see processRuns)
     std::vector<float> storage[numLines]; // each line's ring, then maxRun spare
     float* ring[numLines] = {};
     int size[numLines] = {};
