@@ -90,8 +90,8 @@ VELMOR_FAST_INLINE int steadyRuns(StereoChorus::SteadyRun& run, float* l, float*
         }
         w = w + 8 < length ? w + 8 : w + 8 - length;
         // The next block starts one step after the last sample's sweep.
-        sn = s1[3] * run.rotCos + c1[3] * run.rotSin;
-        cs = c1[3] * run.rotCos - s1[3] * run.rotSin;
+        sn = s1[3] * run.stepCos[1] + c1[3] * run.stepSin[1];
+        cs = c1[3] * run.stepCos[1] - s1[3] * run.stepSin[1];
     }
     run.writePos = w;
     run.phase = ph;
@@ -195,8 +195,6 @@ void StereoChorus::process(juce::AudioBuffer<float>& buffer, float mix, float ra
     if (!(inc == rotationIncrement))
     {
         rotationIncrement = inc;
-        rotationSin = std::sin(twoPi * inc);
-        rotationCos = std::cos(twoPi * inc);
         for (int k = 0; k < 8; ++k)
         {
             stepSin[k] = std::sin(twoPi * inc * k);
@@ -213,7 +211,7 @@ void StereoChorus::process(juce::AudioBuffer<float>& buffer, float mix, float ra
         samplesSinceSeed = 0;
     }
     double sn = sweepSin, cs = sweepCos;
-    const double rotSin = rotationSin, rotCos = rotationCos;
+    const double rotSin = stepSin[1], rotCos = stepCos[1];
 
     // Position, phase and line pointers in locals: the buffer stores could
     // alias the members as far as the compiler knows.
@@ -224,9 +222,19 @@ void StereoChorus::process(juce::AudioBuffer<float>& buffer, float mix, float ra
     int i = 0;
     if (r != nullptr && !mixValue.isSmoothing())
     {
-        SteadyRun run{lineL,  lineR,  length,  w,       ph,
-                      sn,     cs,     inc,     depthMs, msToSamples,
-                      rotSin, rotCos, stepSin, stepCos, mixValue.getTargetValue()};
+        SteadyRun run{lineL,
+                      lineR,
+                      length,
+                      w,
+                      ph,
+                      sn,
+                      cs,
+                      inc,
+                      depthMs,
+                      msToSamples,
+                      stepSin,
+                      stepCos,
+                      mixValue.getTargetValue()};
         i = runSteady(run, l, r, n);
         w = run.writePos;
         ph = run.phase;

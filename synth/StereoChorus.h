@@ -18,7 +18,7 @@ public:
         float* lineR;
         int length;
         int writePos;
-        double phase, sweepSin, sweepCos, inc, depthMs, msToSamples, rotSin, rotCos;
+        double phase, sweepSin, sweepCos, inc, depthMs, msToSamples;
         const double* stepSin;
         const double* stepCos;
         float mix;
@@ -37,9 +37,9 @@ private:
     std::vector<float> right;
     int writePos = 0;
     double phase = 0.0;
-    // The per-sample rotation of the sweep, kept while the rate holds.
-    double rotationIncrement = -1.0, rotationSin = 0.0, rotationCos = 1.0;
-    // Rotations by 0 to 7 steps, for eight samples at a time.
+    // The sweep's rotations by 0 to 7 samples (1 is the per-sample step), kept
+    // while the rate holds.
+    double rotationIncrement = -1.0;
     alignas(32) double stepSin[8] = {};
     alignas(32) double stepCos[8] = {};
     // The sweep's sine and cosine between blocks, and how long ago they were
