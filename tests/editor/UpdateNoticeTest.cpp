@@ -1,4 +1,4 @@
-#include "../LoopbackHttpServer.h"
+#include "../support/LoopbackHttpServer.h"
 #include "EditorFixture.h"
 #include "EditorTestSupport.h"
 #include "update/UpdateSettings.h"
