@@ -62,7 +62,7 @@ list(JOIN _patched_files "\n" _record_text)
 file(WRITE "${_record}" "${_record_text}\n")
 
 # Every format's wrapper compiles from the copy.
-foreach(_format VST3 LV2 Standalone)
+foreach(_format IN LISTS VELMOR_FORMATS)
     set(_wrapper juce_audio_plugin_client_${_format})
     get_target_property(_sources ${_wrapper} INTERFACE_SOURCES)
     list(TRANSFORM _sources REPLACE "^${_client}/" "${_patched}/")

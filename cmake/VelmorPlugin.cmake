@@ -4,6 +4,13 @@
 # so JUCE is compiled once.
 # The LV2 identity. Hosts store it in their sessions: it must never change.
 set(VELMOR_LV2_URI "https://ardek.example/plugins/velmor-synth-free")
+# The framework makes an LV2 bundle's description by loading the built plug-in
+# on the build machine, which a cross build cannot do: Windows gets no LV2.
+if(WIN32)
+    set(VELMOR_FORMATS VST3 Standalone)
+else()
+    set(VELMOR_FORMATS VST3 LV2 Standalone)
+endif()
 
 juce_add_plugin(VelmorSynth
     COMPANY_NAME "Ardek"
@@ -24,7 +31,7 @@ juce_add_plugin(VelmorSynth
     PLUGIN_MANUFACTURER_CODE Ardk
     PLUGIN_CODE Vlmf
     VST3_CATEGORIES Instrument Synth
-    FORMATS VST3 LV2 Standalone
+    FORMATS ${VELMOR_FORMATS}
     LV2URI "${VELMOR_LV2_URI}"
     # The release check's https fetch goes through the system's curl.
     NEEDS_CURL TRUE
@@ -53,8 +60,9 @@ target_compile_definitions(VelmorSynth PUBLIC
     JUCE_MODAL_LOOPS_PERMITTED=1
     # The Standalone talks to JACK (and PipeWire's JACK layer) when it is
     # there; the library is opened at run time, so the app starts without it.
-    JUCE_JACK=1
-    JUCE_ALSA=1
+    # On Windows it uses the system's own audio (WASAPI, DirectSound).
+    $<$<NOT:$<PLATFORM_ID:Windows>>:JUCE_JACK=1>
+    $<$<NOT:$<PLATFORM_ID:Windows>>:JUCE_ALSA=1>
     # The framework's settings check would otherwise name the LV2 plug-in by
     # its display name before its generated URI header is read.
     "JucePlugin_LV2URI=\"${VELMOR_LV2_URI}\"")
@@ -77,6 +85,7 @@ target_link_libraries(VelmorSynth
         VelmorFonts
         juce::juce_audio_utils
         juce::juce_audio_formats
+        $<$<PLATFORM_ID:Windows>:velmor::image_codecs>
     PUBLIC
         juce::juce_recommended_config_flags
         juce::juce_recommended_warning_flags)

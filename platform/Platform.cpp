@@ -98,6 +98,26 @@ std::optional<juce::String> environmentVariableIfSet(const juce::String& name)
 #endif
 }
 
+bool setEnvironmentVariable(const juce::String& name, const juce::String& value)
+{
+#if JUCE_WINDOWS
+    // The process's own block, which GetEnvironmentVariableW and CreateProcess read.
+    return SetEnvironmentVariableW(name.toWideCharPointer(), value.toWideCharPointer()) != FALSE;
+#else
+    return ::setenv(name.toRawUTF8(), value.toRawUTF8(), 1) == 0;
+#endif
+}
+
+bool unsetEnvironmentVariable(const juce::String& name)
+{
+#if JUCE_WINDOWS
+    return SetEnvironmentVariableW(name.toWideCharPointer(), nullptr) != FALSE ||
+           GetLastError() == ERROR_ENVVAR_NOT_FOUND;
+#else
+    return ::unsetenv(name.toRawUTF8()) == 0;
+#endif
+}
+
 double highResolutionMilliseconds() noexcept
 {
 #if JUCE_WINDOWS

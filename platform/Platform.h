@@ -26,6 +26,11 @@ juce::String environmentVariable(const juce::String& name);
 // Tells a variable set to an empty value from one that is not set at all.
 std::optional<juce::String> environmentVariableIfSet(const juce::String& name);
 
+// Sets or removes a variable of this process's environment, which the getters
+// above and child processes then see. False when the system refused.
+bool setEnvironmentVariable(const juce::String& name, const juce::String& value);
+bool unsetEnvironmentVariable(const juce::String& name);
+
 // A monotonic high-resolution clock in milliseconds.
 double highResolutionMilliseconds() noexcept;
 
