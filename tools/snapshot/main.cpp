@@ -51,7 +51,7 @@ int run(const SnapshotOptions& o)
 {
     // The notice comes from the release check's test mode, read when the editor opens.
     if (o.updateNotice && platform::environmentVariable("VELMOR_UPDATE_TEST").isEmpty())
-        setenv("VELMOR_UPDATE_TEST", "1.1.0", 1);
+        platform::setEnvironmentVariable("VELMOR_UPDATE_TEST", "1.1.0");
 
     VelmorSynthAudioProcessor processor;
     processor.setRandomSeed(1);
