@@ -21,14 +21,14 @@ struct ScopedTestVersion
 {
     explicit ScopedTestVersion(const char* version, const char* notes = nullptr)
     {
-        setenv("VELMOR_UPDATE_TEST", version, 1);
+        testing_support::setTestVariable("VELMOR_UPDATE_TEST", version);
         if (notes != nullptr)
-            setenv("VELMOR_UPDATE_TEST_NOTES", notes, 1);
+            testing_support::setTestVariable("VELMOR_UPDATE_TEST_NOTES", notes);
     }
     ~ScopedTestVersion()
     {
-        setenv("VELMOR_UPDATE_TEST", "0.0.0", 1); // what the rest of the suite runs with
-        unsetenv("VELMOR_UPDATE_TEST_NOTES");
+        testing_support::setTestVariable("VELMOR_UPDATE_TEST", "0.0.0"); // what the rest of the suite runs with
+        testing_support::unsetTestVariable("VELMOR_UPDATE_TEST_NOTES");
     }
 };
 
@@ -313,10 +313,10 @@ TEST(UpdateNotice, AHostileAddressFromTheManifestIsNeverOpened)
             return r;
         });
     const auto previousAddress = platform::environmentVariable("VELMOR_UPDATE_MANIFEST_URL");
-    unsetenv("VELMOR_UPDATE_TEST");
-    setenv("VELMOR_UPDATE_MANIFEST_URL", server.url("/latest.json").c_str(), 1);
+    testing_support::unsetTestVariable("VELMOR_UPDATE_TEST");
+    testing_support::setTestVariable("VELMOR_UPDATE_MANIFEST_URL", server.url("/latest.json").c_str());
     const ScopedTestVersion restoreAfterwards("0.0.0");
-    unsetenv("VELMOR_UPDATE_TEST");
+    testing_support::unsetTestVariable("VELMOR_UPDATE_TEST");
 
     EditorFixture fixture;
     juce::StringArray opened;
@@ -338,8 +338,8 @@ TEST(UpdateNotice, AHostileAddressFromTheManifestIsNeverOpened)
     EXPECT_TRUE(opened.isEmpty());
     EXPECT_FALSE(juce::File("/tmp/velmor-pwned").exists());
     if (previousAddress.isEmpty())
-        unsetenv("VELMOR_UPDATE_MANIFEST_URL");
+        testing_support::unsetTestVariable("VELMOR_UPDATE_MANIFEST_URL");
     else
-        setenv("VELMOR_UPDATE_MANIFEST_URL", previousAddress.toRawUTF8(), 1);
+        testing_support::setTestVariable("VELMOR_UPDATE_MANIFEST_URL", previousAddress.toRawUTF8());
 }
 } // namespace

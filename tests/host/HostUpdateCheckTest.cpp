@@ -19,8 +19,8 @@ TEST(HostedPlugin, unloadingWhileAReleaseCheckWaitsNeitherHangsNorCrashes)
             r.silent = true;
             return r;
         });
-    unsetenv("VELMOR_UPDATE_TEST");
-    setenv("VELMOR_UPDATE_MANIFEST_URL", silent.url("/latest.json").c_str(), 1);
+    testing_support::unsetTestVariable("VELMOR_UPDATE_TEST");
+    testing_support::setTestVariable("VELMOR_UPDATE_MANIFEST_URL", silent.url("/latest.json").c_str());
 
     auto plugin = loadPlugin();
     ASSERT_NE(plugin, nullptr);
@@ -46,5 +46,5 @@ TEST(HostedPlugin, unloadingWhileAReleaseCheckWaitsNeitherHangsNorCrashes)
     again->prepareToPlay(48000.0, 512);
     again->processBlock(buffer, midi);
     again.reset();
-    unsetenv("VELMOR_UPDATE_MANIFEST_URL");
+    testing_support::unsetTestVariable("VELMOR_UPDATE_MANIFEST_URL");
 }

@@ -1,11 +1,13 @@
 #include "FileFaultSupport.h"
+#include "FileSystemSupport.h"
 #include "StateTestSupport.h"
 
 #include "platform/SafeFile.h"
 
 #include <string>
+#if !JUCE_WINDOWS
 #include <sys/stat.h>
-#include <unistd.h>
+#endif
 
 using namespace testing_support;
 
@@ -18,22 +20,9 @@ std::string contentOf(const juce::File& file)
     return text;
 }
 
-mode_t modeOf(const juce::File& file)
-{
-    struct stat info = {};
-    EXPECT_EQ(::stat(file.getFullPathName().toRawUTF8(), &info), 0);
-    return info.st_mode & 07777;
-}
-
-bool isLink(const juce::File& file)
-{
-    struct stat info = {};
-    return ::lstat(file.getFullPathName().toRawUTF8(), &info) == 0 && S_ISLNK(info.st_mode);
-}
-
 void link(const juce::String& target, const juce::File& at)
 {
-    ASSERT_EQ(::symlink(target.toRawUTF8(), at.getFullPathName().toRawUTF8()), 0);
+    ASSERT_TRUE(makeLink(target, at)) << at.getFullPathName();
 }
 
 // Bytes that differ along their whole length, over several write chunks.
@@ -101,11 +90,11 @@ TEST(SafeFile, refusesTargetsItMustNotReplace)
 
     // Read-only, also for a user (root) whom the system would let write anyway.
     ASSERT_TRUE(file.replaceWithText("keep"));
-    ASSERT_EQ(::chmod(file.getFullPathName().toRawUTF8(), 0444), 0);
+    ASSERT_TRUE(setReadOnly(file, true));
     EXPECT_FALSE(platform::writeFileVerified(file, std::string("new")));
     EXPECT_EQ(contentOf(file), "keep");
-    EXPECT_EQ(modeOf(file), 0444u);
-    ASSERT_EQ(::chmod(file.getFullPathName().toRawUTF8(), 0644), 0);
+    EXPECT_TRUE(isReadOnly(file));
+    ASSERT_TRUE(setReadOnly(file, false));
     ASSERT_TRUE(file.deleteFile());
 
     // A folder, which is also no file to read.
@@ -117,6 +106,8 @@ TEST(SafeFile, refusesTargetsItMustNotReplace)
     EXPECT_EQ(strayFiles(settings.folder, {"Presets.xml"}), juce::StringArray());
 }
 
+#if !JUCE_WINDOWS
+// Permission bits are POSIX's own; Windows' read-only attribute is the case above.
 TEST(SafeFile, replacedFileKeepsItsPermissions)
 {
     const ScopedSettingsFolder settings;
@@ -124,8 +115,11 @@ TEST(SafeFile, replacedFileKeepsItsPermissions)
     ASSERT_TRUE(file.replaceWithText("old"));
     ASSERT_EQ(::chmod(file.getFullPathName().toRawUTF8(), 0640), 0);
     ASSERT_TRUE(platform::writeFileVerified(file, std::string("new")));
-    EXPECT_EQ(modeOf(file), 0640u);
+    struct stat info = {};
+    ASSERT_EQ(::stat(file.getFullPathName().toRawUTF8(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
 }
+#endif
 
 TEST(SafeFile, everyFailingStepLeavesTheOldFileAndNoTemporaryFile)
 {

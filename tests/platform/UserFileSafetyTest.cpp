@@ -1,6 +1,7 @@
 // The user's preset and favourites files against full disks, failing writes,
 // links, read-only files and folders in their place.
 #include "FileFaultSupport.h"
+#include "FileSystemSupport.h"
 #include "StateTestSupport.h"
 
 #include "platform/FileLock.h"
@@ -9,9 +10,9 @@
 #include "presets/UserPresetStore.h"
 
 #include <chrono>
+#if JUCE_LINUX
 #include <sys/mount.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#endif
 
 using namespace testing_support;
 
@@ -32,19 +33,6 @@ juce::String bytesOf(const juce::File& file)
     if (platform::readWholeFile(file, text) != platform::ReadResult::ok)
         return "<none>";
     return juce::String::fromUTF8(text.data(), static_cast<int>(text.size()));
-}
-
-bool isLink(const juce::File& file)
-{
-    struct stat info = {};
-    return ::lstat(file.getFullPathName().toRawUTF8(), &info) == 0 && S_ISLNK(info.st_mode);
-}
-
-mode_t modeOf(const juce::File& file)
-{
-    struct stat info = {};
-    ::stat(file.getFullPathName().toRawUTF8(), &info);
-    return info.st_mode & 07777;
 }
 
 const juce::StringArray settingsFiles{"UserPresets.xml", "UserPresets.xml.bak", "UserPresets.xml.lock",
@@ -112,6 +100,8 @@ TEST_F(UserFiles, everyFailingStepOfASaveOrDeleteKeepsTheFileAndTheBackup)
     }
 }
 
+#if JUCE_LINUX
+// A small file system mounted on the spot: a Linux facility.
 TEST_F(UserFiles, aFullDiskNeverTruncatesTheFile)
 {
     // The settings folder on a real 64 KiB file system, where one can be mounted.
@@ -148,16 +138,15 @@ TEST_F(UserFiles, aFullDiskNeverTruncatesTheFile)
     EXPECT_EQ(presetNamesIn(bytesOf(small.getChildFile("UserPresets.xml"))), saved);
     EXPECT_FALSE(small.getChildFile("UserPresets.xml.bak").exists());
 }
+#endif
 
 TEST_F(UserFiles, linkedFilesStayLinksAndTheirTargetsGetTheChanges)
 {
     const auto synced = settings.file("synced");
     ASSERT_TRUE(synced.createDirectory());
-    ASSERT_EQ(::symlink("synced/UserPresets.xml", presetFile().getFullPathName().toRawUTF8()), 0);
+    ASSERT_TRUE(makeLink("synced/UserPresets.xml", presetFile()));
     const auto favourites = settings.file("Favorites.xml");
-    ASSERT_EQ(::symlink(synced.getChildFile("Favorites.xml").getFullPathName().toRawUTF8(),
-                        favourites.getFullPathName().toRawUTF8()),
-              0);
+    ASSERT_TRUE(makeLink(synced.getChildFile("Favorites.xml").getFullPathName(), favourites));
     reopen();
 
     ASSERT_TRUE(store().savePreset("First"));
@@ -182,7 +171,7 @@ TEST_F(UserFiles, readOnlyFilesAreLeftAsTheyAre)
     const auto favourites = settings.file("Favorites.xml");
     ASSERT_TRUE(FavoritesStore().toggleFavorite("Kept"));
     for (const auto& f : {presetFile(), favourites})
-        ASSERT_EQ(::chmod(f.getFullPathName().toRawUTF8(), 0444), 0);
+        ASSERT_TRUE(setReadOnly(f, true));
     const auto presetsBefore = bytesOf(presetFile());
     const auto favouritesBefore = bytesOf(favourites);
 
@@ -193,8 +182,8 @@ TEST_F(UserFiles, readOnlyFilesAreLeftAsTheyAre)
 
     EXPECT_EQ(bytesOf(presetFile()), presetsBefore);
     EXPECT_EQ(bytesOf(favourites), favouritesBefore);
-    EXPECT_EQ(modeOf(presetFile()), 0444u);
-    EXPECT_EQ(modeOf(favourites), 0444u);
+    EXPECT_TRUE(isReadOnly(presetFile()));
+    EXPECT_TRUE(isReadOnly(favourites));
     EXPECT_FALSE(backupFile().exists());
 }
 

@@ -3,7 +3,12 @@
 
 #include "presets/UserPresetStore.h"
 
+#if JUCE_WINDOWS
+#include <psapi.h>
+#include <windows.h>
+#else
 #include <malloc.h>
+#endif
 
 using namespace testing_support;
 
@@ -11,8 +16,17 @@ namespace
 {
 std::size_t heapInUse()
 {
+#if JUCE_WINDOWS
+    // The process's private bytes: its heaps and everything else it committed.
+    PROCESS_MEMORY_COUNTERS_EX counters{};
+    counters.cb = sizeof counters;
+    K32GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
+                            sizeof counters);
+    return counters.PrivateUsage;
+#else
     const auto info = mallinfo2();
     return info.uordblks + info.hblkhd;
+#endif
 }
 
 // The framework's text of one preset of the processor's parameters, named `name`.

@@ -1,6 +1,9 @@
 #include "AllocationCounter.h"
 
 #include <cstdlib>
+#if defined(_WIN32)
+#include <malloc.h>
+#endif
 #include <new>
 
 namespace
@@ -9,7 +12,11 @@ thread_local std::size_t threadAllocations = 0;
 } // namespace
 
 // JUCE's containers (Array, HeapBlock, MidiBuffer, AudioBuffer) allocate with
-// malloc and realloc rather than operator new, so those are counted as well.
+// malloc and realloc rather than operator new, so those are counted as well
+// where the C library lets a program replace them (glibc). On Windows the C
+// runtime is a DLL whose callers import malloc directly: only operator new is
+// counted there.
+#if !defined(_WIN32)
 extern "C"
 {
     void* __libc_malloc(std::size_t);
@@ -32,6 +39,7 @@ extern "C"
         return __libc_realloc(p, size);
     }
 }
+#endif
 
 namespace
 {
@@ -49,9 +57,24 @@ void* countedAllocateAligned(std::size_t size, std::align_val_t alignment)
     ++threadAllocations;
     const auto a = static_cast<std::size_t>(alignment);
     const std::size_t rounded = ((size == 0 ? 1 : size) + a - 1) / a * a;
+#if defined(_WIN32)
+    // The Windows C runtime has no aligned_alloc; its aligned blocks need _aligned_free.
+    if (void* p = _aligned_malloc(rounded, a))
+        return p;
+#else
     if (void* p = std::aligned_alloc(a, rounded))
         return p;
+#endif
     throw std::bad_alloc();
+}
+
+void releaseAligned(void* p) noexcept
+{
+#if defined(_WIN32)
+    _aligned_free(p);
+#else
+    std::free(p);
+#endif
 }
 } // namespace
 
@@ -99,19 +122,19 @@ void operator delete[](void* p, std::size_t) noexcept
 }
 void operator delete(void* p, std::align_val_t) noexcept
 {
-    std::free(p);
+    releaseAligned(p);
 }
 void operator delete[](void* p, std::align_val_t) noexcept
 {
-    std::free(p);
+    releaseAligned(p);
 }
 void operator delete(void* p, std::size_t, std::align_val_t) noexcept
 {
-    std::free(p);
+    releaseAligned(p);
 }
 void operator delete[](void* p, std::size_t, std::align_val_t) noexcept
 {
-    std::free(p);
+    releaseAligned(p);
 }
 
 namespace testing_support

@@ -3,11 +3,24 @@
 // A tiny HTTP/1.1 server on 127.0.0.1 for the release check's tests: one
 // connection at a time, answers chosen per request path by the test, and a
 // "silent" answer that accepts the request and never replies.
+#include "TestEnvironment.h"
+
+#if defined(_WIN32)
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <winsock2.h>
+#include <ws2tcpip.h>
+#else
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#endif
 
 #include <atomic>
 #include <chrono>
@@ -20,6 +33,48 @@
 
 namespace testing_support
 {
+// The few socket calls the server makes, on Winsock and on POSIX sockets.
+namespace loopback_sockets
+{
+#if defined(_WIN32)
+using Socket = SOCKET;
+inline constexpr int noSignal = 0; // Winsock raises no SIGPIPE
+inline constexpr int dontWait = 0; // only called after poll said a byte is there
+inline int pollSockets(pollfd* fds, unsigned long count, int timeoutMs)
+{
+    return WSAPoll(fds, count, timeoutMs);
+}
+inline void closeSocket(Socket s)
+{
+    closesocket(s);
+}
+struct Startup
+{
+    Startup()
+    {
+        WSADATA data{};
+        WSAStartup(MAKEWORD(2, 2), &data);
+    }
+    ~Startup() { WSACleanup(); }
+};
+#else
+using Socket = int;
+inline constexpr int noSignal = MSG_NOSIGNAL;
+inline constexpr int dontWait = MSG_DONTWAIT;
+inline int pollSockets(pollfd* fds, nfds_t count, int timeoutMs)
+{
+    return poll(fds, count, timeoutMs);
+}
+inline void closeSocket(Socket s)
+{
+    close(s);
+}
+struct Startup
+{
+};
+#endif
+} // namespace loopback_sockets
+
 class LoopbackHttpServer
 {
 public:
@@ -37,12 +92,12 @@ public:
     explicit LoopbackHttpServer(Handler handlerToUse) : handler(std::move(handlerToUse))
     {
         // curl would send a loopback request to a configured proxy otherwise.
-        setenv("no_proxy", "127.0.0.1", 1);
-        setenv("NO_PROXY", "127.0.0.1", 1);
+        testing_support::setTestVariable("no_proxy", "127.0.0.1");
+        testing_support::setTestVariable("NO_PROXY", "127.0.0.1");
 
         listener = socket(AF_INET, SOCK_STREAM, 0);
         const int yes = 1;
-        setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const char*>(&yes), sizeof yes);
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -59,9 +114,9 @@ public:
     {
         stopping = true;
         thread.join();
-        for (const int fd : heldOpen)
-            close(fd);
-        close(listener);
+        for (const auto fd : heldOpen)
+            loopback_sockets::closeSocket(fd);
+        loopback_sockets::closeSocket(listener);
     }
 
     int port() const { return portNumber; }
@@ -99,10 +154,10 @@ private:
         {
             watchHeldConnections();
             pollfd waiting{listener, POLLIN, 0};
-            if (poll(&waiting, 1, 5) <= 0)
+            if (loopback_sockets::pollSockets(&waiting, 1, 5) <= 0)
                 continue;
-            const int connection = accept(listener, nullptr, nullptr);
-            if (connection < 0)
+            const auto connection = accept(listener, nullptr, nullptr);
+            if (connection == static_cast<loopback_sockets::Socket>(-1))
                 continue;
             const auto path = readRequestPath(connection);
             const auto reply = handler(path);
@@ -115,7 +170,7 @@ private:
             if (reply.delayMs > 0)
                 std::this_thread::sleep_for(std::chrono::milliseconds(reply.delayMs));
             answer(connection, reply);
-            close(connection);
+            loopback_sockets::closeSocket(connection);
         }
     }
 
@@ -125,9 +180,10 @@ private:
         {
             pollfd held{*it, POLLIN, 0};
             char byte;
-            if (poll(&held, 1, 0) > 0 && recv(*it, &byte, 1, MSG_DONTWAIT) <= 0)
+            if (loopback_sockets::pollSockets(&held, 1, 0) > 0 &&
+                recv(*it, &byte, 1, loopback_sockets::dontWait) <= 0)
             {
-                close(*it);
+                loopback_sockets::closeSocket(*it);
                 it = heldOpen.erase(it);
                 ++abandoned;
             }
@@ -136,14 +192,14 @@ private:
         }
     }
 
-    static std::string readRequestPath(int connection)
+    static std::string readRequestPath(loopback_sockets::Socket connection)
     {
         std::string request;
         char buffer[1024];
         while (request.find("\r\n\r\n") == std::string::npos && request.size() < 16384)
         {
             pollfd waiting{connection, POLLIN, 0};
-            if (poll(&waiting, 1, 2000) <= 0)
+            if (loopback_sockets::pollSockets(&waiting, 1, 2000) <= 0)
                 break;
             const auto got = recv(connection, buffer, sizeof buffer, 0);
             if (got <= 0)
@@ -157,7 +213,7 @@ private:
         return request.substr(start + 1, end - start - 1);
     }
 
-    static void answer(int connection, const Reply& reply)
+    static void answer(loopback_sockets::Socket connection, const Reply& reply)
     {
         const auto announced = reply.body.size() + (reply.shortBody ? 1000 : 0);
         std::string head = "HTTP/1.1 " + std::to_string(reply.status) + " Test\r\n";
@@ -170,20 +226,22 @@ private:
         size_t sent = 0;
         while (sent < all.size())
         {
-            const auto n = send(connection, all.data() + sent, all.size() - sent, MSG_NOSIGNAL);
+            const auto n = send(connection, all.data() + sent, static_cast<int>(all.size() - sent),
+                                loopback_sockets::noSignal);
             if (n <= 0)
                 break;
             sent += (size_t)n;
         }
     }
 
+    loopback_sockets::Startup sockets; // first: the sockets below need it
     Handler handler;
-    int listener = -1;
+    loopback_sockets::Socket listener{};
     int portNumber = 0;
     std::atomic<bool> stopping{false};
     std::atomic<int> requests{0};
     std::atomic<int> abandoned{0};
-    std::vector<int> heldOpen; // only touched by the server thread until it is joined
+    std::vector<loopback_sockets::Socket> heldOpen; // only touched by the server thread until it is joined
     std::thread thread;
 };
 } // namespace testing_support

@@ -67,6 +67,9 @@ TEST(DownloadLink, OnlyPlainHttpsAddressesReachTheOpener)
     EXPECT_EQ(opened, juce::StringArray(plainAddresses, (int)std::size(plainAddresses)));
 }
 
+#if JUCE_LINUX
+// The opener found on PATH is Linux's way; Windows hands the address to the
+// shell's ShellExecuteW, which no stand-in on PATH can take the place of.
 // The platform opener, run against a stand-in xdg-open that records its
 // arguments: a refused address starts nothing and leaves no file behind, and a
 // plain one arrives as exactly one argument, untouched by any shell.
@@ -112,4 +115,5 @@ TEST(DownloadLink, WithoutAnOpenerOnThePathNothingIsStarted)
     setenv("PATH", oldPath.toRawUTF8(), 1);
     empty.deleteRecursively();
 }
+#endif
 } // namespace

@@ -38,8 +38,8 @@ struct CheckFixture : ::testing::Test
 {
     void SetUp() override
     {
-        unsetenv("VELMOR_UPDATE_TEST");
-        unsetenv("VELMOR_UPDATE_TEST_NOTES");
+        testing_support::unsetTestVariable("VELMOR_UPDATE_TEST");
+        testing_support::unsetTestVariable("VELMOR_UPDATE_TEST_NOTES");
     }
 
     std::unique_ptr<UpdateChecker::CheckRegistry> registryFor(const LoopbackHttpServer& server,
@@ -240,11 +240,11 @@ TEST_F(CheckFixture, TestModeGivesAFixedResultWithoutAnyFetch)
     };
     for (const auto& c : cases)
     {
-        setenv("VELMOR_UPDATE_TEST", c.version, 1);
+        testing_support::setTestVariable("VELMOR_UPDATE_TEST", c.version);
         if (c.notes != nullptr)
-            setenv("VELMOR_UPDATE_TEST_NOTES", c.notes, 1);
+            testing_support::setTestVariable("VELMOR_UPDATE_TEST_NOTES", c.notes);
         else
-            unsetenv("VELMOR_UPDATE_TEST_NOTES");
+            testing_support::unsetTestVariable("VELMOR_UPDATE_TEST_NOTES");
 
         auto registry = registryFor(server);
         UpdateChecker checker(*registry);
@@ -259,8 +259,8 @@ TEST_F(CheckFixture, TestModeGivesAFixedResultWithoutAnyFetch)
     }
     EXPECT_TRUE(defaultNotes.contains("\n"));
     EXPECT_EQ(server.requestCount(), 0);
-    unsetenv("VELMOR_UPDATE_TEST");
-    unsetenv("VELMOR_UPDATE_TEST_NOTES");
+    testing_support::unsetTestVariable("VELMOR_UPDATE_TEST");
+    testing_support::unsetTestVariable("VELMOR_UPDATE_TEST_NOTES");
 }
 
 TEST(UpdateSettings, OnlyALoopbackAddressReplacesTheManifestAddress)
@@ -278,12 +278,12 @@ TEST(UpdateSettings, OnlyALoopbackAddressReplacesTheManifestAddress)
     };
     for (const auto& c : cases)
     {
-        setenv("VELMOR_UPDATE_MANIFEST_URL", c.variable, 1);
+        testing_support::setTestVariable("VELMOR_UPDATE_MANIFEST_URL", c.variable);
         EXPECT_EQ(update_settings::manifestAddressInUse(),
                   c.taken ? juce::String(c.variable) : juce::String(update_settings::manifestAddress))
             << c.variable;
     }
-    unsetenv("VELMOR_UPDATE_MANIFEST_URL");
+    testing_support::unsetTestVariable("VELMOR_UPDATE_MANIFEST_URL");
     EXPECT_TRUE(juce::String(update_settings::manifestAddress).startsWith("https://"));
 }
 } // namespace

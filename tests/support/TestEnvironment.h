@@ -1,0 +1,10 @@
+#pragma once
+
+// The tests' own changes to the process environment, which the code under test
+// reads through platform/ (GetEnvironmentVariableW on Windows, getenv elsewhere)
+// and child processes inherit.
+namespace testing_support
+{
+void setTestVariable(const char* name, const char* value);
+void unsetTestVariable(const char* name);
+} // namespace testing_support
