@@ -54,7 +54,12 @@ void UpdateChecker::Worker::run()
         }
         // A transfer that ended early (a dropped connection, a short body) is not
         // taken as a complete manifest. Stopping at the size cap is no error.
-        broken = stream->isError();
+        // Windows' networking ends the read of a dropped connection without an
+        // error, so the announced length is checked as well.
+        const auto announced = stream->getTotalLength();
+        const bool cappedOff = body.getDataSize() > (size_t)responseCapBytes;
+        broken = stream->isError() ||
+                 (!cappedOff && announced >= 0 && body.getDataSize() < static_cast<size_t>(announced));
     }
 
     {
