@@ -1,6 +1,7 @@
 #include "FileFaultSupport.h"
 #include "FileSystemSupport.h"
 #include "StateTestSupport.h"
+#include "TestEnvironment.h"
 
 #include "platform/SafeFile.h"
 
@@ -37,6 +38,8 @@ std::string payload(std::size_t size, char seed)
 
 TEST(SafeFile, writesThroughLinksToTheirTargetAndKeepsTheLinks)
 {
+    if (runningUnderWine())
+        GTEST_SKIP() << "Wine 8 makes a Unix link, which Windows' file calls do not see as a link";
     const ScopedSettingsFolder settings;
     const auto synced = settings.file("synced");
     ASSERT_TRUE(synced.createDirectory());

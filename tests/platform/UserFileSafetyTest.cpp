@@ -3,6 +3,7 @@
 #include "FileFaultSupport.h"
 #include "FileSystemSupport.h"
 #include "StateTestSupport.h"
+#include "TestEnvironment.h"
 
 #include "platform/FileLock.h"
 #include "platform/SafeFile.h"
@@ -142,6 +143,8 @@ TEST_F(UserFiles, aFullDiskNeverTruncatesTheFile)
 
 TEST_F(UserFiles, linkedFilesStayLinksAndTheirTargetsGetTheChanges)
 {
+    if (runningUnderWine())
+        GTEST_SKIP() << "Wine 8 makes a Unix link, which Windows' file calls do not see as a link";
     const auto synced = settings.file("synced");
     ASSERT_TRUE(synced.createDirectory());
     ASSERT_TRUE(makeLink("synced/UserPresets.xml", presetFile()));

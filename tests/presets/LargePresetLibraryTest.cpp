@@ -4,8 +4,9 @@
 #include "presets/UserPresetStore.h"
 
 #if JUCE_WINDOWS
-#include <psapi.h>
 #include <windows.h>
+// after windows.h, whose types it uses
+#include <psapi.h>
 #else
 #include <malloc.h>
 #endif

@@ -30,4 +30,15 @@ void unsetTestVariable(const char* name)
     ::unsetenv(name);
 #endif
 }
+
+bool runningUnderWine()
+{
+#if JUCE_WINDOWS
+    // Wine's ntdll exports its version; Windows' does not.
+    const auto ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+#else
+    return false;
+#endif
+}
 } // namespace testing_support

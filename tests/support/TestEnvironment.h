@@ -7,4 +7,8 @@ namespace testing_support
 {
 void setTestVariable(const char* name, const char* value);
 void unsetTestVariable(const char* name);
+
+// True in a Windows build running under Wine, whose few known gaps some tests
+// name when they skip.
+bool runningUnderWine();
 } // namespace testing_support

@@ -191,6 +191,9 @@ TEST_F(CheckFixture, ABodyOverTheCapIsCutAndOffersNothing)
 
 TEST_F(CheckFixture, ShutdownCancelsAFetchFromASilentServerWithinTheBudget)
 {
+    if (testing_support::runningUnderWine())
+        GTEST_SKIP() << "Wine's WinINet does not end a request waiting for its answer when another "
+                        "thread closes its handle, as Windows does";
     LoopbackHttpServer server(
         [](const std::string&)
         {
