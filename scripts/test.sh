@@ -21,3 +21,9 @@ TSAN_OPTIONS="halt_on_error=1 suppressions=$ROOT/tests/tsan/suppressions.txt" \
 
 # The package and the user install, from what was just built and tested.
 bash "$ROOT/scripts/check-install.sh" "$BUILD_DIR"
+
+# The Windows build, cross-compiled and tested under Wine; VELMOR_WINDOWS=0
+# leaves it out.
+if [ "${VELMOR_WINDOWS:-1}" != 0 ]; then
+    LINUX_BUILD_DIR="$BUILD_DIR" bash "$ROOT/scripts/test-windows.sh"
+fi
