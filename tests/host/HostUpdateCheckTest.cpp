@@ -36,7 +36,10 @@ TEST(HostedPlugin, unloadingWhileAReleaseCheckWaitsNeitherHangsNorCrashes)
             .count();
     EXPECT_LT(tookMs, 200 + 400) << "the plug-in waited past its shutdown budget";
     // The fetch was cancelled then, not left to its four-second time-out.
-    EXPECT_TRUE(silent.waitForAbandoned(1, 1000));
+    // (Wine's WinINet keeps a waiting request's connection when its handle is
+    // closed from another thread; Windows drops it.)
+    if (!testing_support::runningUnderWine())
+        EXPECT_TRUE(silent.waitForAbandoned(1, 1000));
 
     // A fresh instance in the same process works as before.
     auto again = loadPlugin();
