@@ -8,7 +8,7 @@ source "$ROOT/scripts/windows-common.sh"
 WINDOWS_BUILD_DIR="${VELMOR_WINDOWS_TEST_BUILD_DIR:-$ROOT/build-windows-test}"
 install_dependencies
 install_windows_dependencies
-WINDOWS_TARGETS="velmor-tests velmor-file-holder velmor-render velmor-snapshot" \
+WINDOWS_TARGETS="velmor-tests velmor-file-holder velmor-host-tests velmor-render velmor-snapshot VelmorSynth_Standalone" \
     configure_and_build_windows -DVELMOR_LTO=OFF -DVELMOR_BUILD_TESTS=ON
 
 cd "$WINDOWS_BUILD_DIR"

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#if JUCE_LINUX
 #include <X11/Xlib.h>
+#endif
 
 #include <iostream>
 
+#if JUCE_LINUX
 namespace
 {
 // A bare virtual display has no window manager, so the atoms that the framework
@@ -40,6 +43,7 @@ namespace
     return display;
 }
 } // namespace
+#endif
 
 // The test thread plays the message thread. The frame's tests need a display
 // server with a screen of at least the size the first-size cases assume; a run
@@ -47,11 +51,16 @@ namespace
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+#if JUCE_LINUX
     auto* atoms = internWindowManagerAtoms();
+    const bool prepared = atoms != nullptr;
+#else
+    const bool prepared = true; // Windows has no atoms to prepare
+#endif
     const juce::ScopedJuceInitialiser_GUI juce;
 
     const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
-    if (atoms == nullptr || display == nullptr)
+    if (!prepared || display == nullptr)
     {
         std::cerr << "velmor-editor-tests needs a display server (run it through xvfb-run, as ctest does)\n";
         return 1;
@@ -65,6 +74,8 @@ int main(int argc, char** argv)
         return 1;
     }
     const auto result = RUN_ALL_TESTS();
+#if JUCE_LINUX
     XCloseDisplay(atoms);
+#endif
     return result;
 }

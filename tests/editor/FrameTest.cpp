@@ -21,6 +21,19 @@ bool closeMenus()
     return hadMenus;
 }
 
+// The windows on the desktop, less the drop shadows the framework gives a menu
+// on Windows (windows of their own that ignore the mouse).
+int openWindows()
+{
+    auto& desktop = juce::Desktop::getInstance();
+    int count = 0;
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (auto* peer = desktop.getComponent(i)->getPeer();
+            peer == nullptr || (peer->getStyleFlags() & juce::ComponentPeer::windowIgnoresMouseClicks) == 0)
+            ++count;
+    return count;
+}
+
 struct FirstSizeCase
 {
     double scale;
@@ -240,12 +253,12 @@ TEST_F(FrameTest, AClickOnTheEditorsOwnBandOpensOneMenu)
     TestFrame frame(processor);
     const OnScreen shown(frame);
     frame.setSize(1480, 1100); // taller than the design: a band below the canvas
-    const auto windows = juce::Desktop::getInstance().getNumComponents();
+    const auto windows = openWindows();
     click(frame, juce::ModifierKeys::rightButtonModifier, juce::Point<int>(740, 1050));
-    EXPECT_EQ(juce::Desktop::getInstance().getNumComponents(), windows + 1);
+    EXPECT_EQ(openWindows(), windows + 1);
     closeMenus();
     click(frame.control, juce::ModifierKeys::rightButtonModifier);
-    EXPECT_EQ(juce::Desktop::getInstance().getNumComponents(), windows + 1);
+    EXPECT_EQ(openWindows(), windows + 1);
     closeMenus();
 }
 

@@ -1,10 +1,10 @@
 #include "AllocationCounter.h"
 #include "EditorTestSupport.h"
+#include "HeapUse.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <malloc.h>
 #include <thread>
 
 using testing_support::OnScreen;
@@ -14,11 +14,6 @@ namespace
 {
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
-
-std::size_t heapInUse()
-{
-    return mallinfo2().uordblks;
-}
 
 // A host's window: the editor is opened into it, ticked a few times and closed.
 class HostWindow
@@ -70,11 +65,11 @@ TEST(EditorLifecycle, OpensAndClosesAHundredTimesWithoutGrowing)
     // the allocator's own pools); after them the heap only wanders by some 20 KiB.
     for (int i = 0; i < 60; ++i)
         host.openTickAndClose(*processor);
-    const auto before = heapInUse();
+    const auto before = testing_support::heapBytesInUse();
     for (int i = 0; i < 100; ++i)
         host.openTickAndClose(*processor);
     juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
-    const auto growth = (long long)heapInUse() - (long long)before;
+    const auto growth = (long long)testing_support::heapBytesInUse() - (long long)before;
     // Even one small control lost per opening adds up to more than this.
     EXPECT_LT(growth, 64 * 1024) << "the heap grew by " << growth << " bytes over 100 openings";
     EXPECT_EQ(processor->getActiveEditor(), nullptr);

@@ -3,33 +3,12 @@
 
 #include "presets/UserPresetStore.h"
 
-#if JUCE_WINDOWS
-#include <windows.h>
-// after windows.h, whose types it uses
-#include <psapi.h>
-#else
-#include <malloc.h>
-#endif
+#include "HeapUse.h"
 
 using namespace testing_support;
 
 namespace
 {
-std::size_t heapInUse()
-{
-#if JUCE_WINDOWS
-    // The process's private bytes: its heaps and everything else it committed.
-    PROCESS_MEMORY_COUNTERS_EX counters{};
-    counters.cb = sizeof counters;
-    K32GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
-                            sizeof counters);
-    return counters.PrivateUsage;
-#else
-    const auto info = mallinfo2();
-    return info.uordblks + info.hblkhd;
-#endif
-}
-
 // The framework's text of one preset of the processor's parameters, named `name`.
 juce::String presetElementText(VelmorSynthAudioProcessor& processor, const juce::String& name)
 {
@@ -61,9 +40,9 @@ TEST(LargePresetLibrary, fiveThousandPresetsStayCompactAndOneSaveRewritesNoneOfT
     ASSERT_TRUE(file.replaceWithData(text.getData(), text.getDataSize()));
     ASSERT_GT(file.getSize(), 10 * 1024 * 1024);
 
-    const auto heapBefore = heapInUse();
+    const auto heapBefore = heapBytesInUse();
     auto store = std::make_unique<UserPresetStore>(processor.getStateGuard());
-    const auto heapAfter = heapInUse();
+    const auto heapAfter = heapBytesInUse();
     EXPECT_LT(heapAfter - heapBefore, std::size_t{50} << 20)
         << "bytes kept for a " << file.getSize() << "-byte file";
 
