@@ -3,6 +3,7 @@
 #include "VelmorFontData.h"
 
 #include <array>
+#include <cstring>
 #include <memory>
 #include <unordered_set>
 
@@ -10,22 +11,73 @@ namespace embedded_fonts
 {
 namespace
 {
+#if JUCE_WINDOWS
+// One em as a share of the face's height (ascender minus descender), from the
+// font file's head and hhea tables; 0 when the file has none.
+float emShareOfHeight(const void* fontData, int fontSize)
+{
+    const auto* bytes = static_cast<const juce::uint8*>(fontData);
+    const auto word = [bytes](int at) { return juce::ByteOrder::bigEndianShort(bytes + at); };
+    if (fontSize < 12)
+        return 0.0f;
+    int head = -1, hhea = -1;
+    for (int i = 0; i < word(4) && 12 + 16 * (i + 1) <= fontSize; ++i)
+    {
+        const auto* record = bytes + 12 + 16 * i;
+        const auto offset = static_cast<int>(juce::ByteOrder::bigEndianInt(record + 8));
+        if (std::memcmp(record, "head", 4) == 0)
+            head = offset;
+        else if (std::memcmp(record, "hhea", 4) == 0)
+            hhea = offset;
+    }
+    if (head < 0 || hhea < 0 || head + 20 > fontSize || hhea + 8 > fontSize)
+        return 0.0f;
+    const int height = static_cast<juce::int16>(word(hhea + 4)) - static_cast<juce::int16>(word(hhea + 6));
+    return height > 0 ? static_cast<float>(word(head + 18)) / static_cast<float>(height) : 0.0f;
+}
+#endif
+
 // One embedded font file with the characters it holds (written beside it when
 // the fonts are subset).
 struct SourceFace
 {
     juce::Typeface::Ptr typeface;
     std::unordered_set<juce::juce_wchar> characters;
+    // Applied to the face's outlines and advances; 1 but where noted below.
+    float glyphScale = 1.0f;
 
-    SourceFace(const void* fontData, int fontSize, const char* charactersData, int charactersSize)
+    // `fullWidth`, when given, is a character of the face that advances exactly
+    // one em.
+    SourceFace(const void* fontData, int fontSize, const char* charactersData, int charactersSize,
+               juce::juce_wchar fullWidth = 0)
         : typeface(juce::Typeface::createSystemTypefaceFor(fontData, (size_t)fontSize))
     {
         const auto text = juce::String::fromUTF8(charactersData, charactersSize);
         for (auto t = text.getCharPointer(); !t.isEmpty();)
             characters.insert(t.getAndAdvance());
+#if JUCE_WINDOWS
+        // The framework scales a face's outlines by the height GDI reports,
+        // which for the Japanese subset need not be the height of its tables
+        // (Wine's GDI reports 1448 for an em of 1000 where they give 1164).
+        // The scale brings a full-width glyph back to one em of the tables.
+        const auto expected = emShareOfHeight(fontData, fontSize);
+        if (fullWidth != 0 && holds(fullWidth) && expected > 0.0f)
+        {
+            juce::Array<int> glyphs;
+            juce::Array<float> offsets;
+            typeface->getGlyphPositions(juce::String::charToString(fullWidth), glyphs, offsets);
+            if (offsets.size() >= 2 && offsets[1] > 0.0f)
+                glyphScale = expected / offsets[1];
+        }
+#else
+        juce::ignoreUnused(fullWidth);
+#endif
     }
 
-    bool holds(juce::juce_wchar c) const { return typeface != nullptr && characters.count(c) > 0; }
+    bool holds(juce::juce_wchar c) const
+    {
+        return typeface != nullptr && characters.count(c) > 0;
+    }
 };
 
 // The Latin face with the Japanese glyphs merged in: one typeface, so a line that
@@ -61,7 +113,8 @@ public:
                 return false;
             juce::Path outline;
             face->typeface->getOutlineForGlyph(glyphs.getFirst(), outline);
-            addGlyph(c, outline, offsets[1]);
+            outline.applyTransform(juce::AffineTransform::scale(face->glyphScale));
+            addGlyph(c, outline, offsets[1] * face->glyphScale);
             return true;
         }
         return false;
@@ -85,12 +138,14 @@ public:
         const auto latinBold = std::make_shared<const SourceFace>(
             DejaVuSansBoldSubset_ttf, DejaVuSansBoldSubset_ttfSize, DejaVuSansBoldSubset_characters,
             DejaVuSansBoldSubset_charactersSize);
+        // The hiragana "a", like every kana and ideograph of the face, is one em wide.
+        constexpr juce::juce_wchar fullWidth = 0x3042;
         const auto japaneseRegular = std::make_shared<const SourceFace>(
             NotoSansCJKjpRegularSubset_otf, NotoSansCJKjpRegularSubset_otfSize,
-            NotoSansCJKjpRegularSubset_characters, NotoSansCJKjpRegularSubset_charactersSize);
+            NotoSansCJKjpRegularSubset_characters, NotoSansCJKjpRegularSubset_charactersSize, fullWidth);
         const auto japaneseBold = std::make_shared<const SourceFace>(
             NotoSansCJKjpBoldSubset_otf, NotoSansCJKjpBoldSubset_otfSize, NotoSansCJKjpBoldSubset_characters,
-            NotoSansCJKjpBoldSubset_charactersSize);
+            NotoSansCJKjpBoldSubset_charactersSize, fullWidth);
         regularFace = new MergedTypeface(latinRegular, japaneseRegular, false);
         boldFace = new MergedTypeface(latinBold, japaneseBold, true);
     }
