@@ -6,7 +6,7 @@
 
 Audio: counts the files that are bit-identical and fails when any sample
 differs by more than -120 dBFS. Image: fails when the sizes differ or more
-than 1 % of the pixels differ by more than 48 in any channel (text drawn by
+than 0.05 % of the pixels differ by more than 48 in any channel (text drawn by
 GDI on Windows is hinted differently from FreeType's)."""
 import math
 import struct
@@ -114,8 +114,8 @@ def compare_image(linux_png, windows_png):
     share = differing / (w1 * h1)
     print(f"image: {w1}x{h1}, {differing} pixels ({100 * share:.2f} %) differ by more than 48; "
           f"largest channel difference {largest}")
-    if share > 0.01:
-        raise SystemExit("the Windows snapshot differs from the Linux one in more than 1 % of its pixels")
+    if share > 0.0005:
+        raise SystemExit("the Windows snapshot differs from the Linux one in more than 0.05 % of its pixels")
 
 
 if __name__ == "__main__":
