@@ -75,18 +75,44 @@ bool closeFile(HANDLE handle)
     return CloseHandle(handle) != FALSE && !failed;
 }
 
+// Windows cannot rename over a file that another process holds open, even one
+// opened to share deletion as every reader here opens it; that file itself can
+// be renamed though. It is moved aside, the new file takes its name, and the
+// old one is deleted (for good once its reader lets go). When the reader shares
+// no deletion, nothing is changed.
+bool replaceOpenFile(const juce::File& from, const juce::File& to)
+{
+    const auto stamp = juce::String::toHexString(juce::Random::getSystemRandom().nextInt64());
+    const auto aside = to.getSiblingFile("." + to.getFileName() + "." + stamp + ".old").getFullPathName();
+    const auto target = to.getFullPathName();
+    if (MoveFileExW(target.toWideCharPointer(), aside.toWideCharPointer(), 0) == FALSE)
+        return false;
+    if (MoveFileExW(from.getFullPathName().toWideCharPointer(), target.toWideCharPointer(),
+                    MOVEFILE_WRITE_THROUGH) == FALSE)
+    {
+        MoveFileExW(aside.toWideCharPointer(), target.toWideCharPointer(), 0);
+        return false;
+    }
+    DeleteFileW(aside.toWideCharPointer());
+    return true;
+}
+
 bool renameFile(const juce::File& from, const juce::File& to)
 {
     if (faults::failThisStep())
         return false;
+    const auto source = from.getFullPathName();
+    const auto target = to.getFullPathName();
     // A virus scanner or an indexer may hold the old file open for a moment;
     // only that is waited for, briefly.
     for (int attempt = 0;; ++attempt)
     {
-        if (MoveFileExW(from.getFullPathName().toWideCharPointer(), to.getFullPathName().toWideCharPointer(),
+        if (MoveFileExW(source.toWideCharPointer(), target.toWideCharPointer(),
                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE)
             return true;
         const auto error = GetLastError();
+        if (error == ERROR_ACCESS_DENIED && to.existsAsFile())
+            return replaceOpenFile(from, to);
         if (attempt == 10 || (error != ERROR_SHARING_VIOLATION && error != ERROR_LOCK_VIOLATION))
             return false;
         Sleep(10);
