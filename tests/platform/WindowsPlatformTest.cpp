@@ -17,7 +17,6 @@
 
 #include <memory>
 #include <string>
-#include <thread>
 
 using namespace testing_support;
 
@@ -54,17 +53,12 @@ std::unique_ptr<juce::ChildProcess> startHolder(const juce::String& mode, const 
     if (!child->start(
             juce::StringArray{holder.getFullPathName(), mode, file.getFullPathName(), juce::String(holdMs)}))
         return nullptr;
+    // One byte at a time: the framework's read waits until it has all it asked for.
     juce::String output;
-    for (int i = 0; i < 3000 && !output.contains("ready") && child->isRunning(); ++i)
-    {
-        char buffer[64] = {};
-        const auto got = child->readProcessOutput(buffer, sizeof buffer - 1);
-        if (got > 0)
-            output += juce::String::fromUTF8(buffer, got);
-        else
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return output.contains("ready") ? std::move(child) : nullptr;
+    char byte = 0;
+    while (!output.contains("ready") && child->readProcessOutput(&byte, 1) == 1)
+        output += byte;
+    return output.contains("ready") && child->isRunning() ? std::move(child) : nullptr;
 }
 } // namespace
 
@@ -160,7 +154,7 @@ TEST(WindowsPlatform, aSaveReplacesAFileAnotherProcessReadsWithSharing)
     EXPECT_EQ(holder->getExitCode(), 0u);
 }
 
-TEST(WindowsPlatform, aSaveWhileAnotherProcessHoldsTheFileIsWholeOrNothing)
+TEST(WindowsPlatform, aSaveBlockedByAnotherProcessLeavesTheFileWhole)
 {
     const ScopedSettingsFolder settings;
     const auto file = settings.file("UserPresets.xml");
@@ -168,14 +162,16 @@ TEST(WindowsPlatform, aSaveWhileAnotherProcessHoldsTheFileIsWholeOrNothing)
     auto holder = startHolder("open-exclusive", file, 1500);
     ASSERT_NE(holder, nullptr);
 
-    // Windows refuses to rename over a file opened without delete sharing
-    // (Wine lets it happen): either way the file is the old or the new one
-    // entire, and no temporary file is left.
-    const bool saved = platform::writeFileVerified(file, std::string("new"));
+    // A file opened without delete sharing can be neither replaced nor moved
+    // aside: the save fails, the file stays whole and no other file is left.
+    EXPECT_FALSE(platform::writeFileVerified(file, std::string("new")));
     std::string text;
     EXPECT_EQ(platform::readWholeFile(file, text), platform::ReadResult::ok);
-    EXPECT_EQ(text, saved ? "new" : "old");
-    EXPECT_EQ(settings.folder.getNumberOfChildFiles(juce::File::findFilesAndDirectories), 1);
+    EXPECT_EQ(text, "old");
+    juce::StringArray names;
+    for (const auto& f : settings.folder.findChildFiles(juce::File::findFilesAndDirectories, false))
+        names.add(f.getFileName());
+    EXPECT_EQ(names.joinIntoString(" "), "UserPresets.xml");
 
     // Once the other process lets go, the save goes through.
     ASSERT_TRUE(holder->waitForProcessToFinish(20000));
@@ -186,9 +182,6 @@ TEST(WindowsPlatform, aSaveWhileAnotherProcessHoldsTheFileIsWholeOrNothing)
 
 TEST(WindowsPlatform, theSettingsLockExcludesOtherProcesses)
 {
-    if (runningUnderWine())
-        GTEST_SKIP() << "under Wine 8 the lock of a helper this suite started was not seen by a second "
-                        "helper it started, while two started from a shell exclude each other";
     const ScopedSettingsFolder settings;
     const auto lockFile = platform::lockFileFor(settings.file("UserPresets.xml"));
     const auto holderPath = juce::File::getSpecialLocation(juce::File::currentExecutableFile)
