@@ -61,11 +61,8 @@ void clearSettingsFolderOverride()
 juce::String environmentVariable(const juce::String& name)
 {
 #if JUCE_WINDOWS
-    wchar_t buffer[4096] = {};
-    const auto length = GetEnvironmentVariableW(name.toWideCharPointer(), buffer, 4096);
-    if (length == 0 || length >= 4096)
-        return {};
-    return juce::String(buffer, static_cast<size_t>(length));
+    // Sized by the system: a value may be as long as 32767 characters.
+    return environmentVariableIfSet(name).value_or(juce::String());
 #else
     if (const char* value = std::getenv(name.toRawUTF8()))
         return juce::String::fromUTF8(value);
