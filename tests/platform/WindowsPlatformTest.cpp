@@ -101,6 +101,7 @@ TEST(WindowsPlatform, environmentVariablesKeepTextBeyondAscii)
     const auto longText = juce::String::repeatedString(text, 800);
     setTestVariable("VELMOR_TEST_TEXT", longText.toRawUTF8());
     EXPECT_EQ(platform::environmentVariableIfSet("VELMOR_TEST_TEXT"), std::optional<juce::String>(longText));
+    EXPECT_EQ(platform::environmentVariable("VELMOR_TEST_TEXT"), longText);
 
     // platform's own setter reaches what a child process inherits.
     ASSERT_TRUE(platform::setEnvironmentVariable("VELMOR_TEST_TEXT", text));
