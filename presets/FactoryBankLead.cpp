@@ -54,8 +54,9 @@ void addLead(Bank& bank)
     bank.push_back({"Screamer", "Lead", {{"amp_gain", -3.5f}, {"osc1_wave", 1}, {"osc2_fine", 15}, {"osc2_level", 80},
         {"cutoff", 2500}, {"resonance", 70}, {"filter_env", 20}, {"f_decay", 500}, {"f_sustain", 60},
         {"a_release", 200}, {"lfo_rate", 6}, {"lfo_pitch", 10}, {"play_mode", 1}, {"glide", 50}}});
-    bank.push_back({"Soft Square Lead", "Lead", {{"amp_gain", -1.5f}, {"osc1_wave", 1}, {"filter_type", 1},
-        {"cutoff", 1800}, {"resonance", 5}, {"a_attack", 15}, {"a_release", 250}, {"vel_amp", 50},
+    // The square of "Square Lead" behind a steeper, lower filter: the soft one.
+    bank.push_back({"Soft Square Lead", "Lead", {{"amp_gain", -1}, {"osc1_wave", 1},
+        {"cutoff", 1400}, {"resonance", 5}, {"a_attack", 15}, {"a_release", 250}, {"vel_amp", 50},
         {"lfo_rate", 5}, {"lfo_pitch", 6}, {"play_mode", 2}, {"glide", 60}}});
     bank.push_back({"Retro Poly Lead", "Lead", {{"amp_gain", -1.5f}, {"osc1_wave", 1}, {"pulse_width", 35},
         {"osc2_fine", 10}, {"osc2_level", 60}, {"cutoff", 2800}, {"resonance", 20}, {"filter_env", 18},
