@@ -61,8 +61,10 @@ void addLead(Bank& bank)
     bank.push_back({"Retro Poly Lead", "Lead", {{"amp_gain", -1.5f}, {"osc1_wave", 1}, {"pulse_width", 35},
         {"osc2_fine", 10}, {"osc2_level", 60}, {"cutoff", 2800}, {"resonance", 20}, {"filter_env", 18},
         {"f_decay", 400}, {"f_sustain", 40}, {"a_release", 300}, {"chorus_mix", 30}}});
-    bank.push_back({"Theremin", "Lead", {{"amp_gain", 1}, {"osc1_wave", 3}, {"osc2_wave", 2}, {"osc2_fine", 0},
-        {"osc2_level", 15}, {"cutoff", 3000}, {"resonance", 0}, {"a_attack", 80}, {"a_release", 400},
+    // The triangle sits an octave up: in unison with the sine its random start
+    // phase would fix each take's level for good.
+    bank.push_back({"Theremin", "Lead", {{"amp_gain", 1}, {"osc1_wave", 3}, {"osc2_wave", 2}, {"osc2_semi", 12},
+        {"osc2_fine", 0}, {"osc2_level", 15}, {"cutoff", 3000}, {"resonance", 0}, {"a_attack", 80}, {"a_release", 400},
         {"vel_amp", 20}, {"lfo_rate", 5.5f}, {"lfo_pitch", 25}, {"play_mode", 2}, {"glide", 250},
         {"reverb_mix", 25}}});
     bank.push_back({"Pulse Lead", "Lead", {{"amp_gain", -0.5f}, {"osc1_wave", 1}, {"pulse_width", 15}, {"osc2_wave", 1},

@@ -43,6 +43,14 @@ const std::set<juce::String> heldLower{"Pluck Bass",
 
 // The seeds a program is judged at: its start phases and noise differ in each.
 constexpr juce::int64 seeds[] = {1, 2, 3};
+constexpr double seedSpreadLimitLu = 1.5;
+
+// Two oscillators detuned by a few cents beat more slowly than the phrase
+// lasts (a short unison note, likewise, ends before its voices drift apart),
+// so where the beat starts, a matter of the random start phases, moves the
+// phrase's loudness by up to 2.5 LU.
+const std::set<juce::String> beatsSlowerThanThePhrase{"Saw Bass", "Wobble Bass", "Growl Bass",
+                                                      "Analog Mono Bass", "Staccato Strings"};
 
 // Sounds whose click is the sound: the drums.
 bool clickIsTheSound(int program)
@@ -80,11 +88,14 @@ TEST_P(EveryDesignedProgram, sitsAtTheBankLoudnessCleanlyAndShortOfTheClipper)
     const auto name = getFactoryPresetName(program);
     SCOPED_TRACE(name.toStdString());
 
+    double quietest = 0.0, loudest = -200.0;
     for (const auto seed : seeds)
     {
         SCOPED_TRACE("seed " + std::to_string(seed));
         // The same figures velmor-render --all-programs --seed N reports.
         const auto r = render::measureProgram(program, {rate, seed, {}});
+        quietest = std::min(quietest, r.registerLufs);
+        loudest = std::max(loudest, r.registerLufs);
         EXPECT_NEAR(r.registerLufs, targetLufs, heldLower.count(name) > 0 ? 2.0 * toleranceLu : toleranceLu)
             << render::registerName(r.reg);
         EXPECT_LT(r.chordPeakDb, chordPeakLimitDb);
@@ -92,6 +103,10 @@ TEST_P(EveryDesignedProgram, sitsAtTheBankLoudnessCleanlyAndShortOfTheClipper)
         {
             EXPECT_LE(r.onsetDb, onsetLimitDb);
         }
+    }
+    if (beatsSlowerThanThePhrase.count(name) == 0)
+    {
+        EXPECT_LE(loudest - quietest, seedSpreadLimitLu) << "loudness between seeds";
     }
 }
 
