@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
@@ -88,14 +89,13 @@ TEST_P(EveryDesignedProgram, sitsAtTheBankLoudnessCleanlyAndShortOfTheClipper)
     const auto name = getFactoryPresetName(program);
     SCOPED_TRACE(name.toStdString());
 
-    double quietest = 0.0, loudest = -200.0;
+    std::vector<double> loudness;
     for (const auto seed : seeds)
     {
         SCOPED_TRACE("seed " + std::to_string(seed));
         // The same figures velmor-render --all-programs --seed N reports.
         const auto r = render::measureProgram(program, {rate, seed, {}});
-        quietest = std::min(quietest, r.registerLufs);
-        loudest = std::max(loudest, r.registerLufs);
+        loudness.push_back(r.registerLufs);
         EXPECT_NEAR(r.registerLufs, targetLufs, heldLower.count(name) > 0 ? 2.0 * toleranceLu : toleranceLu)
             << render::registerName(r.reg);
         EXPECT_LT(r.chordPeakDb, chordPeakLimitDb);
@@ -106,7 +106,8 @@ TEST_P(EveryDesignedProgram, sitsAtTheBankLoudnessCleanlyAndShortOfTheClipper)
     }
     if (beatsSlowerThanThePhrase.count(name) == 0)
     {
-        EXPECT_LE(loudest - quietest, seedSpreadLimitLu) << "loudness between seeds";
+        const auto [quietest, loudest] = std::minmax_element(loudness.begin(), loudness.end());
+        EXPECT_LE(*loudest - *quietest, seedSpreadLimitLu) << "loudness between seeds";
     }
 }
 
@@ -241,7 +242,7 @@ struct Contrast
 };
 
 const Contrast contrasts[] = {
-    {"Soft Square Lead", "Square Lead", darknessSemitones, 4.0}, // a third of the centroid's height
+    {"Soft Square Lead", "Square Lead", darknessSemitones, 4.0}, // a centroid under 0.8 times the sibling's
     {"Ensemble Strings", "Synth Strings", sideOverMidDb, 3.0},
 };
 } // namespace
