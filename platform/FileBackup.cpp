@@ -8,9 +8,6 @@ namespace platform
 {
 namespace
 {
-// Far more than any user keeps; past it the file is left as it is.
-constexpr int maxBackups = 999;
-
 bool holds(const juce::File& backup, const std::string& bytes)
 {
     // A link might lead back to the very file about to be replaced. The size
@@ -40,7 +37,7 @@ std::optional<juce::File> backUpFile(const juce::File& file)
         return std::nullopt;
 
     // The same damaged file read again (by each new instance) is kept once.
-    for (int number = 1; number <= maxBackups; ++number)
+    for (int number = 1; number <= maxBackupsPerFile; ++number)
     {
         const auto backup = backupFileFor(file, number);
         if (isTaken(backup))

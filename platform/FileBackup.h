@@ -9,6 +9,9 @@
 // keeps its own copy until the user deletes it.
 namespace platform
 {
+// Far more than any user keeps; with every name taken the file is left as it is.
+inline constexpr int maxBackupsPerFile = 999;
+
 // The n-th backup name beside `file`: "<name>.bak" for the first, then
 // "<name>.2.bak", "<name>.3.bak" and so on.
 juce::File backupFileFor(const juce::File& file, int number);

@@ -23,7 +23,6 @@ public:
     explicit UserPresetStore(velmor::StateGuard& guardToUse);
 
     juce::File getUserPresetsFile() const;
-    juce::File getBackupFile() const;
 
     void reload();
     // Refuses (false) to replace an unreadable file of which no backup could be made.
@@ -51,7 +50,7 @@ private:
 
     struct DiskContent;
     DiskContent readFile() const;
-    bool backUp(const std::string& unreadable) const;
+    bool backUp() const;
     bool commit(Change change);
     // Writes the merged list; with `always` false, only when that changes the file.
     bool writeMerged(bool always);
