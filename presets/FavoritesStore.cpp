@@ -1,5 +1,6 @@
 #include "FavoritesStore.h"
 
+#include "../platform/FileBackup.h"
 #include "../platform/FileLock.h"
 #include "../platform/Platform.h"
 #include "../platform/SafeFile.h"
@@ -15,6 +16,36 @@ juce::File fileFor(const juce::String& path)
         return juce::File(path);
     return platform::settingsFolder().getChildFile("Favorites.xml");
 }
+
+// The names in a favourites text; empty when it is unreadable.
+juce::StringArray namesIn(const std::string& text)
+{
+    juce::StringArray names;
+    const auto xml = velmor::parseShallowXml(
+        juce::String::createStringFromData(text.data(), static_cast<int>(text.size())));
+    if (xml == nullptr)
+        return names;
+    // A set for the duplicate check keeps a long list linear to read.
+    std::unordered_set<juce::String> seen;
+    for (const auto* child : xml->getChildIterator())
+        if (child->getTagName().equalsIgnoreCase("Preset"))
+            if (auto name = child->getStringAttribute("name"); seen.insert(name).second)
+                names.add(std::move(name));
+    return names;
+}
+
+std::string textFor(const juce::StringArray& names)
+{
+    juce::XmlElement root("Favorites");
+    // Prepending from the back costs nothing per element; appending walks the list.
+    for (int i = names.size(); --i >= 0;)
+    {
+        auto* preset = new juce::XmlElement("Preset");
+        preset->setAttribute("name", names[i]);
+        root.prependChildElement(preset);
+    }
+    return root.toString(juce::XmlElement::TextFormat()).toStdString();
+}
 } // namespace
 
 FavoritesStore::FavoritesStore(const juce::String& path) : file(fileFor(path))
@@ -27,44 +58,42 @@ void FavoritesStore::reload()
     readList();
 }
 
-platform::ReadResult FavoritesStore::readList()
+FavoritesStore::OnDisk FavoritesStore::readList()
 {
-    names.clear();
+    return readFile(names);
+}
+
+FavoritesStore::OnDisk FavoritesStore::readFile(juce::StringArray& namesRead) const
+{
+    namesRead.clear();
     std::string text;
-    const auto result = platform::readWholeFile(file, text);
-    if (result != platform::ReadResult::ok)
-        return result;
-    const auto xml = velmor::parseShallowXml(
-        juce::String::createStringFromData(text.data(), static_cast<int>(text.size())));
-    if (xml == nullptr)
-        return result;
-    // A set for the duplicate check keeps a long list linear to read.
-    std::unordered_set<juce::String> seen;
-    for (const auto* child : xml->getChildIterator())
-        if (child->getTagName().equalsIgnoreCase("Preset"))
-            if (auto name = child->getStringAttribute("name"); seen.insert(name).second)
-                names.add(std::move(name));
-    return result;
+    switch (platform::readWholeFile(file, text))
+    {
+    case platform::ReadResult::missing:
+        return OnDisk::missing;
+    case platform::ReadResult::failed:
+        return OnDisk::failed;
+    case platform::ReadResult::ok:
+        break;
+    }
+    namesRead = namesIn(text);
+    return textFor(namesRead) == text ? OnDisk::list : OnDisk::other;
 }
 
 bool FavoritesStore::save() const
 {
     file.getParentDirectory().createDirectory();
     const platform::FileLock lock(platform::lockFileFor(file), platform::settingsLockTimeoutMs());
-    return lock.isLocked() && write();
+    juce::StringArray onDisk;
+    return lock.isLocked() && replaceFile(readFile(onDisk));
 }
 
-bool FavoritesStore::write() const
+bool FavoritesStore::replaceFile(OnDisk before) const
 {
-    juce::XmlElement root("Favorites");
-    // Prepending from the back costs nothing per element; appending walks the list.
-    for (int i = names.size(); --i >= 0;)
-    {
-        auto* preset = new juce::XmlElement("Preset");
-        preset->setAttribute("name", names[i]);
-        root.prependChildElement(preset);
-    }
-    return platform::writeFileVerified(file, root.toString(juce::XmlElement::TextFormat()).toStdString());
+    // Never written over: what could not be read, and what could not be kept.
+    if (before == OnDisk::failed || (before == OnDisk::other && !platform::backUpFile(file)))
+        return false;
+    return platform::writeFileVerified(file, textFor(names));
 }
 
 bool FavoritesStore::isFavorite(const juce::String& name) const
@@ -78,12 +107,10 @@ bool FavoritesStore::toggleFavorite(const juce::String& name)
     // The lock spans the read and the write, so a toggle in another process
     // lands either before or after this one, never in between.
     const platform::FileLock lock(platform::lockFileFor(file), platform::settingsLockTimeoutMs());
-    // A file that is there but could not be read is never replaced by a list
-    // that lacks its names.
-    const bool readable = readList() != platform::ReadResult::failed;
+    const auto before = readList();
     if (names.contains(name, false))
         names.removeString(name, false);
     else
         names.add(name);
-    return readable && lock.isLocked() && write();
+    return lock.isLocked() && replaceFile(before);
 }
