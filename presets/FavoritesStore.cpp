@@ -3,7 +3,7 @@
 #include "../platform/FileLock.h"
 #include "../platform/Platform.h"
 #include "../platform/SafeFile.h"
-#include "XmlDepth.h"
+#include "XmlCheck.h"
 
 #include <unordered_set>
 
@@ -34,8 +34,7 @@ platform::ReadResult FavoritesStore::readList()
     const auto result = platform::readWholeFile(file, text);
     if (result != platform::ReadResult::ok)
         return result;
-    const auto xml = velmor::parseShallowXml(
-        juce::String::createStringFromData(text.data(), static_cast<int>(text.size())));
+    const auto xml = velmor::parseCheckedXml(text);
     if (xml == nullptr)
         return result;
     // A set for the duplicate check keeps a long list linear to read.
