@@ -4,7 +4,7 @@
 #include "../platform/FileLock.h"
 #include "../platform/Platform.h"
 #include "../platform/SafeFile.h"
-#include "XmlDepth.h"
+#include "XmlCheck.h"
 
 #include <unordered_set>
 
@@ -21,8 +21,7 @@ juce::File fileFor(const juce::String& path)
 juce::StringArray namesIn(const std::string& text)
 {
     juce::StringArray names;
-    const auto xml = velmor::parseShallowXml(
-        juce::String::createStringFromData(text.data(), static_cast<int>(text.size())));
+    const auto xml = velmor::parseCheckedXml(text);
     if (xml == nullptr)
         return names;
     // A set for the duplicate check keeps a long list linear to read.

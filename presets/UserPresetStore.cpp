@@ -6,7 +6,6 @@
 #include "../platform/SafeFile.h"
 #include "PresetName.h"
 #include "StoredValues.h"
-#include "XmlDepth.h"
 
 #include <algorithm>
 
@@ -62,9 +61,6 @@ UserPresetStore::DiskContent UserPresetStore::readFile() const
     case platform::ReadResult::ok:
         break;
     }
-    // Too deeply nested to be ours, and too deep to parse safely: unreadable.
-    if (!velmor::isWithinXmlDepth(text->data(), text->size()))
-        return {State::unreadable, {}, std::move(text)};
     if (auto stored = velmor::readUserPresetsText(text))
         return {State::readable, std::move(*stored), std::move(text)};
     return {State::unreadable, {}, std::move(text)};
