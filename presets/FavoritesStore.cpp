@@ -54,19 +54,23 @@ FavoritesStore::FavoritesStore(const juce::String& path) : file(fileFor(path))
 
 void FavoritesStore::reload()
 {
-    readList();
+    std::string text;
+    readFile(names, text);
 }
 
-FavoritesStore::OnDisk FavoritesStore::readList()
-{
-    return readFile(names);
-}
-
-FavoritesStore::OnDisk FavoritesStore::readFile(juce::StringArray& namesRead) const
+platform::ReadResult FavoritesStore::readFile(juce::StringArray& namesRead, std::string& text) const
 {
     namesRead.clear();
+    const auto result = platform::readWholeFile(file, text);
+    if (result == platform::ReadResult::ok)
+        namesRead = namesIn(text);
+    return result;
+}
+
+FavoritesStore::OnDisk FavoritesStore::readBeforeReplacing(juce::StringArray& namesRead) const
+{
     std::string text;
-    switch (platform::readWholeFile(file, text))
+    switch (readFile(namesRead, text))
     {
     case platform::ReadResult::missing:
         return OnDisk::missing;
@@ -75,7 +79,6 @@ FavoritesStore::OnDisk FavoritesStore::readFile(juce::StringArray& namesRead) co
     case platform::ReadResult::ok:
         break;
     }
-    namesRead = namesIn(text);
     return textFor(namesRead) == text ? OnDisk::list : OnDisk::other;
 }
 
@@ -84,7 +87,7 @@ bool FavoritesStore::save() const
     file.getParentDirectory().createDirectory();
     const platform::FileLock lock(platform::lockFileFor(file), platform::settingsLockTimeoutMs());
     juce::StringArray onDisk;
-    return lock.isLocked() && replaceFile(readFile(onDisk));
+    return lock.isLocked() && replaceFile(readBeforeReplacing(onDisk));
 }
 
 bool FavoritesStore::replaceFile(OnDisk before) const
@@ -106,7 +109,7 @@ bool FavoritesStore::toggleFavorite(const juce::String& name)
     // The lock spans the read and the write, so a toggle in another process
     // lands either before or after this one, never in between.
     const platform::FileLock lock(platform::lockFileFor(file), platform::settingsLockTimeoutMs());
-    const auto before = readList();
+    const auto before = readBeforeReplacing(names);
     if (names.contains(name, false))
         names.removeString(name, false);
     else

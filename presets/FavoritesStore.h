@@ -39,8 +39,8 @@ private:
         failed // there, but not readable from the disk
     };
 
-    OnDisk readList();
-    OnDisk readFile(juce::StringArray& namesRead) const;
+    platform::ReadResult readFile(juce::StringArray& namesRead, std::string& text) const;
+    OnDisk readBeforeReplacing(juce::StringArray& namesRead) const;
     bool replaceFile(OnDisk before) const;
 
     const juce::File file;

@@ -14,9 +14,10 @@
 //
 // Every write is a read-merge-write under a lock shared by all processes: the
 // file is read (once), this instance's unwritten saves and deletes go on top,
-// and the result replaces the file through a verified write. A failed write
-// leaves the file and its backup as they were and keeps the change in memory
-// for the next write.
+// and the result replaces the file through a verified write. An unreadable
+// file is first copied to a backup of its own (platform::backUpFile). A failed
+// write leaves the file and its backups as they were and keeps the change in
+// memory for the next write.
 class UserPresetStore
 {
 public:

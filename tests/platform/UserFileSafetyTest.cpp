@@ -48,8 +48,7 @@ mode_t modeOf(const juce::File& file)
 }
 
 const juce::StringArray settingsFiles{"UserPresets.xml",      "UserPresets.xml.bak", "UserPresets.xml.2.bak",
-                                      "UserPresets.xml.lock", "Favorites.xml",       "Favorites.xml.bak",
-                                      "Favorites.xml.lock"};
+                                      "UserPresets.xml.lock", "Favorites.xml",       "Favorites.xml.lock"};
 
 struct UserFiles : UserPresetFolderTest
 {
