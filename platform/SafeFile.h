@@ -34,4 +34,17 @@ inline bool writeFileVerified(const juce::File& file, const std::string& data)
 {
     return writeFileVerified(file, data.data(), data.size());
 }
+
+enum class CreateResult
+{
+    created,
+    exists, // the name was taken (a file, folder or link of any kind)
+    failed
+};
+
+// Puts a new file with exactly these bytes at `file`, checked as writeFileVerified
+// checks, but only while nothing holds that name: it never replaces or follows
+// anything there. The name appears complete or not at all, and of two processes
+// creating one name at once, exactly one gets `created`.
+CreateResult createFileVerified(const juce::File& file, const char* data, std::size_t size);
 } // namespace platform

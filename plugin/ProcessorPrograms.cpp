@@ -3,7 +3,7 @@
 #include "PluginProcessor.h"
 
 #include "../presets/StoredValues.h"
-#include "../presets/XmlDepth.h"
+#include "../presets/XmlCheck.h"
 #include "PresetRef.h"
 
 namespace
@@ -197,7 +197,7 @@ void VelmorSynthAudioProcessor::getStateInformation(juce::MemoryBlock& destData)
 
 void VelmorSynthAudioProcessor::setStateInformation(const void* data, int sizeInBytes)
 {
-    const auto xml = velmor::shallowXmlFromBinary(data, sizeInBytes);
+    const auto xml = velmor::checkedXmlFromBinary(data, sizeInBytes);
     if (xml == nullptr || !xml->getTagName().equalsIgnoreCase(velmorStateType.toString()))
         return;
 

@@ -1,6 +1,11 @@
 #include "StateTestSupport.h"
 
+#include "platform/FileBackup.h"
+#include "platform/FileFaults.h"
+#include "platform/SafeFile.h"
 #include "presets/UserPresetStore.h"
+
+#include <string>
 
 using namespace testing_support;
 
@@ -17,6 +22,14 @@ juce::StringArray namesOnDisk(const juce::File& file)
         for (const auto* child : xml->getChildWithTagNameIterator("Preset"))
             names.add(child->getStringAttribute("name"));
     return names;
+}
+
+std::string contentOf(const juce::File& file)
+{
+    std::string text;
+    if (platform::readWholeFile(file, text) != platform::ReadResult::ok)
+        return "<none>";
+    return text;
 }
 } // namespace
 
@@ -282,30 +295,37 @@ TEST_F(UserPresets, missingFileCreatesNothingUntilTheFirstSave)
     EXPECT_EQ(namesOnDisk(presetFile()), juce::StringArray{"First"});
 }
 
-TEST_F(UserPresets, unreadableFileIsBackedUpAndOverwrittenByTheFirstSave)
+TEST_F(UserPresets, everyUnreadableFileKeepsABackupOfItsOwn)
 {
-    const char* unreadable[] = {"<Other><Preset name=\"x\"/></Other>", "not xml at all", "<UserPresets><Pre",
-                                ""};
-    for (const auto* content : unreadable)
+    const std::string older = "a backup of an earlier damaged file";
+    ASSERT_TRUE(platform::writeFileVerified(backupFile(), older));
+    const std::string unreadable[] = {"<Other><Preset name=\"x\"/></Other>", "not xml at all\r\n\xff\xfe",
+                                      "<UserPresets><Pre", ""};
+    int number = 2;
+    for (const auto& content : unreadable)
     {
-        backupFile().replaceWithText("an older backup");
-        ASSERT_TRUE(presetFile().replaceWithText(content));
+        SCOPED_TRACE(content);
+        ASSERT_TRUE(platform::writeFileVerified(presetFile(), content));
         reopen();
-        EXPECT_TRUE(store().getPresetNames().isEmpty()) << content;
-        EXPECT_EQ(backupFile().loadFileAsString(), content);
-        EXPECT_EQ(presetFile().loadFileAsString(), content);
-
+        reopen(); // a second instance reading the same file adds no second copy
+        EXPECT_TRUE(store().getPresetNames().isEmpty());
         ASSERT_TRUE(store().savePreset("New"));
         EXPECT_EQ(namesOnDisk(presetFile()), juce::StringArray{"New"});
-        EXPECT_EQ(backupFile().loadFileAsString(), content);
+        EXPECT_EQ(contentOf(platform::backupFileFor(presetFile(), number)), content);
+        EXPECT_FALSE(platform::backupFileFor(presetFile(), number + 1).exists());
+        ++number;
     }
+    EXPECT_EQ(contentOf(backupFile()), older);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(contentOf(platform::backupFileFor(presetFile(), i + 2)), unreadable[i]) << i;
 }
 
 TEST_F(UserPresets, unreadableFileIsNeverOverwrittenWithoutABackup)
 {
-    // A backup name that cannot be replaced: a folder with something in it.
-    ASSERT_TRUE(backupFile().createDirectory());
-    ASSERT_TRUE(backupFile().getChildFile("keep").replaceWithText("x"));
+    // Every backup name in use, the first by a folder with something in it.
+    ASSERT_TRUE(backupFile().getChildFile("keep").create());
+    for (int number = 2; number <= platform::maxBackupsPerFile; ++number)
+        ASSERT_TRUE(platform::backupFileFor(presetFile(), number).replaceWithText("older"));
     ASSERT_TRUE(presetFile().replaceWithText("<broken"));
     reopen();
 
@@ -314,12 +334,14 @@ TEST_F(UserPresets, unreadableFileIsNeverOverwrittenWithoutABackup)
     EXPECT_EQ(presetFile().loadFileAsString(), "<broken");
     // The change stays in memory for the next write that can succeed.
     EXPECT_EQ(store().getPresetNames(), juce::StringArray{"New"});
-    EXPECT_EQ(backupFile().getNumberOfChildFiles(juce::File::findFilesAndDirectories), 1);
+    EXPECT_TRUE(backupFile().getChildFile("keep").existsAsFile());
+    EXPECT_EQ(platform::backupFileFor(presetFile(), 500).loadFileAsString(), "older");
 
-    ASSERT_TRUE(backupFile().deleteRecursively());
+    ASSERT_TRUE(platform::backupFileFor(presetFile(), 500).deleteFile());
     EXPECT_TRUE(store().saveToFile());
-    EXPECT_EQ(backupFile().loadFileAsString(), "<broken");
+    EXPECT_EQ(platform::backupFileFor(presetFile(), 500).loadFileAsString(), "<broken");
     EXPECT_EQ(namesOnDisk(presetFile()), juce::StringArray{"New"});
+    EXPECT_TRUE(backupFile().getChildFile("keep").existsAsFile());
 }
 
 TEST_F(UserPresets, twoInstancesKeepEachOthersPresets)
@@ -351,12 +373,12 @@ TEST_F(UserPresets, markUserPresetSetsTheReferenceWithoutUndoOrValues)
 
 TEST_F(UserPresets, aPresetWhoseWriteFailedIsStoredByTheNextWrite)
 {
-    ASSERT_TRUE(backupFile().createDirectory());
-    ASSERT_TRUE(backupFile().getChildFile("keep").replaceWithText("x"));
     ASSERT_TRUE(presetFile().replaceWithText("<broken"));
     reopen();
     setParameter(*processor, "cutoff", 777.0f);
+    platform::faults::failStep(1); // the file cannot be read
     ASSERT_FALSE(store().savePreset("Unsaved"));
+    platform::faults::disarm();
 
     // Meanwhile another instance replaced the damaged file with its own list.
     ASSERT_TRUE(presetFile().replaceWithText(
