@@ -286,10 +286,11 @@ TEST_F(Threads, theEditorsUndoAndRedoShareTheHistorySafelyWithAHostSavingAndRest
         // The tick reads the history to enable the buttons; a click on a
         // disabled button does nothing, as for the user.
         editor->editorTimerTick();
+        // Each redo follows an undo, so that there is something to redo.
         switch (i % 8)
         {
         case 0:
-        case 4:
+        case 5:
             copyButton->triggerClick();
             break;
         case 1:
@@ -297,17 +298,15 @@ TEST_F(Threads, theEditorsUndoAndRedoShareTheHistorySafelyWithAHostSavingAndRest
             undoButton->triggerClick();
             break;
         case 2:
-            EXPECT_TRUE(editor->keyPressed(redoKey));
-            break;
-        case 3:
-            EXPECT_TRUE(editor->keyPressed(undoKey));
-            break;
-        case 5:
             enabledClicks += redoButton->isEnabled() ? 1 : 0;
             redoButton->triggerClick();
             break;
+        case 3:
         case 6:
             EXPECT_TRUE(editor->keyPressed(undoKey));
+            break;
+        case 4:
+            EXPECT_TRUE(editor->keyPressed(redoKey));
             break;
         default:
             EXPECT_TRUE(editor->keyPressed(shiftRedoKey));
