@@ -8,6 +8,7 @@
 #include "../synth/VoiceParams.h"
 #include "MeterSource.h"
 #include "ParameterIds.h"
+#include "PresetRef.h"
 #include "StateGuard.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -87,6 +88,11 @@ public:
     // or restoring the state may hold.
     bool undo();
     bool redo();
+    // What the editor shows, read under the same lock: a restore on a host
+    // thread clears the history and rewrites the tree meanwhile.
+    bool canUndo();
+    bool canRedo();
+    velmor::PresetRef currentPresetRef();
 
 private:
     void handleAsyncUpdate() override;

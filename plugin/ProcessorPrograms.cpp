@@ -180,6 +180,24 @@ bool VelmorSynthAudioProcessor::redo()
     return undoManager.redo();
 }
 
+bool VelmorSynthAudioProcessor::canUndo()
+{
+    const velmor::StateGuard::Scope scope(stateGuard);
+    return undoManager.canUndo();
+}
+
+bool VelmorSynthAudioProcessor::canRedo()
+{
+    const velmor::StateGuard::Scope scope(stateGuard);
+    return undoManager.canRedo();
+}
+
+velmor::PresetRef VelmorSynthAudioProcessor::currentPresetRef()
+{
+    const velmor::StateGuard::Scope scope(stateGuard);
+    return velmor::readPresetRef(parameters.state);
+}
+
 void VelmorSynthAudioProcessor::getStateInformation(juce::MemoryBlock& destData)
 {
     juce::ValueTree root(velmorStateType);

@@ -1,4 +1,5 @@
 #include "StateTestSupport.h"
+#include "editor/PluginEditor.h"
 
 #include <atomic>
 #include <chrono>
@@ -234,4 +235,98 @@ TEST_F(Threads, theHostIsToldOfChangesOnlyWithTheStateLockReleased)
         if (std::string_view(c.name) != "restore")
             EXPECT_GT(host.changes, 0) << c.name;
     }
+}
+
+// The editor's own undo controls while a host saves and restores on a thread of
+// its own: the UNDO, REDO and A>B buttons clicked, Ctrl+Z, Ctrl+Y and
+// Ctrl+Shift+Z pressed, and the tick that enables the buttons by what the
+// history holds. A restore clears the history, freeing the very actions that
+// an undo or redo from the editor may be running.
+TEST_F(Threads, theEditorsUndoAndRedoShareTheHistorySafelyWithAHostSavingAndRestoring)
+{
+    processor.prepareToPlay(48000.0, 256);
+    setDistinctiveValues(processor, 0.4f);
+    // No release check: this binary has no test address for it.
+    processor.getParameterState().state.setProperty("updateCheckOff", true, nullptr);
+    const auto saved = saveState(processor);
+
+    std::unique_ptr<juce::AudioProcessorEditor> created(processor.createEditor());
+    auto* editor = dynamic_cast<VelmorSynthAudioProcessorEditor*>(created.get());
+    ASSERT_NE(editor, nullptr);
+    // The loop below runs the editor's tick itself, once per step.
+    editor->stopTimer();
+    const auto button = [editor](editor_layout::Slot slot)
+    { return dynamic_cast<juce::Button*>(editor->getSlotComponent(slot)); };
+    auto* undoButton = button(editor_layout::Slot::undoButton);
+    auto* redoButton = button(editor_layout::Slot::redoButton);
+    auto* copyButton = button(editor_layout::Slot::copyButton);
+    ASSERT_TRUE(undoButton != nullptr && redoButton != nullptr && copyButton != nullptr);
+
+    std::atomic<bool> stop{false};
+    std::atomic<int> restores{0};
+    std::thread host(
+        [&]
+        {
+            while (!stop.load())
+            {
+                const auto block = saveState(processor);
+                restoreState(processor, restores % 2 == 0 ? saved : block);
+                ++restores;
+            }
+        });
+
+    using juce::ModifierKeys;
+    const juce::KeyPress undoKey('z', ModifierKeys::commandModifier, 0);
+    const juce::KeyPress redoKey('y', ModifierKeys::commandModifier, 0);
+    const juce::KeyPress shiftRedoKey('z', ModifierKeys::commandModifier | ModifierKeys::shiftModifier, 0);
+    int enabledClicks = 0;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    for (int i = 0; std::chrono::steady_clock::now() < end; ++i)
+    {
+        // The tick reads the history to enable the buttons; a click on a
+        // disabled button does nothing, as for the user.
+        editor->editorTimerTick();
+        // Each redo follows an undo, so that there is something to redo.
+        switch (i % 8)
+        {
+        case 0:
+        case 5:
+            copyButton->triggerClick();
+            break;
+        case 1:
+            enabledClicks += undoButton->isEnabled() ? 1 : 0;
+            undoButton->triggerClick();
+            break;
+        case 2:
+            enabledClicks += redoButton->isEnabled() ? 1 : 0;
+            redoButton->triggerClick();
+            break;
+        case 3:
+        case 6:
+            EXPECT_TRUE(editor->keyPressed(undoKey));
+            break;
+        case 4:
+            EXPECT_TRUE(editor->keyPressed(redoKey));
+            break;
+        default:
+            EXPECT_TRUE(editor->keyPressed(shiftRedoKey));
+            break;
+        }
+        runMessageLoop(1);
+    }
+    stop = true;
+    host.join();
+    runMessageLoop(50);
+
+    EXPECT_GT(restores.load(), 0);
+    EXPECT_GT(enabledClicks, 0) << "the buttons were never enabled: nothing was undone through them";
+    // Once the host is done the buttons say what the history holds.
+    processor.getABCompare().copyToOther();
+    editor->editorTimerTick();
+    EXPECT_TRUE(undoButton->isEnabled());
+    const auto finalState = saveState(processor);
+    created.reset();
+    VelmorSynthAudioProcessor copy;
+    restoreState(copy, finalState);
+    EXPECT_EQ(saveState(copy), finalState);
 }
