@@ -47,10 +47,12 @@ TEST(HostedPluginMidi, movingEveryControllerParameterInOneBlockAllocatesNothing)
     {
         const char* name;
         int notesPerBlock;
+        bool arpeggiator;
     };
-    const Case cases[] = {{"controllers only", 0},
-                          {"controllers and a chord's worth of notes", 64},
-                          {"controllers and more notes than the buffer keeps room for", 6000}};
+    const Case cases[] = {{"controllers only", 0, false},
+                          {"controllers and a chord's worth of notes", 64, false},
+                          {"controllers and notes through the arpeggiator", 64, true},
+                          {"controllers and more notes than the buffer keeps room for", 6000, false}};
 
     for (const auto& c : cases)
     {
@@ -60,6 +62,7 @@ TEST(HostedPluginMidi, movingEveryControllerParameterInOneBlockAllocatesNothing)
         const auto controllers = midiControllerParameters(*plugin);
         ASSERT_EQ(controllers.size(), 16u * 130u);
         plugin->prepareToPlay(sampleRate, blockSize);
+        setNormalised(*plugin, "arp_on", c.arpeggiator ? 1.0f : 0.0f);
 
         juce::AudioBuffer<float> buffer(2, blockSize);
         // The first block lets the host size its own event list for this many notes.
