@@ -1,6 +1,7 @@
 #include "../support/AllocationCounter.h"
 #include "HostedPlugin.h"
 
+#include <cmath>
 #include <vector>
 
 using namespace host_testing;
@@ -93,4 +94,56 @@ TEST(HostedPluginMidi, movingEveryControllerParameterInOneBlockAllocatesNothing)
         EXPECT_EQ(allocations, 0u);
         plugin->releaseResources();
     }
+}
+
+namespace
+{
+// Upward zero crossings of the left channel over the blocks rendered.
+int upwardCrossings(juce::AudioPluginInstance& plugin, int blocks)
+{
+    juce::AudioBuffer<float> buffer(2, blockSize);
+    juce::MidiBuffer none;
+    int crossings = 0;
+    float previous = 0.0f;
+    for (int b = 0; b < blocks; ++b)
+    {
+        plugin.processBlock(buffer, none);
+        for (int i = 0; i < blockSize; ++i)
+        {
+            const float s = buffer.getSample(0, i);
+            crossings += previous < 0.0f && s >= 0.0f ? 1 : 0;
+            previous = s;
+        }
+    }
+    return crossings;
+}
+} // namespace
+
+// The room is a bound, not a gate: a controller point the host sends still
+// reaches the synth as MIDI. The pitch-bend parameter of channel 1 at its top
+// raises a held A by the bend range, two semitones.
+TEST(HostedPluginMidi, aControllerParameterReachesTheSynthAsMidi)
+{
+    auto plugin = loadPlugin(sampleRate, blockSize);
+    ASSERT_NE(plugin, nullptr);
+    juce::AudioProcessorParameter* bend = nullptr;
+    for (auto* p : midiControllerParameters(*plugin))
+        if (p->getName(64) == "MIDI CC 0|129")
+            bend = p;
+    ASSERT_NE(bend, nullptr);
+    plugin->prepareToPlay(sampleRate, blockSize);
+
+    juce::AudioBuffer<float> buffer(2, blockSize);
+    juce::MidiBuffer noteOn;
+    noteOn.addEvent(juce::MidiMessage::noteOn(1, 69, static_cast<juce::uint8>(100)), 0);
+    plugin->processBlock(buffer, noteOn);
+    upwardCrossings(*plugin, 20);
+    const int level = upwardCrossings(*plugin, 40);
+
+    bend->setValueNotifyingHost(1.0f);
+    upwardCrossings(*plugin, 20);
+    const int bent = upwardCrossings(*plugin, 40);
+
+    ASSERT_GT(level, 100);
+    EXPECT_NEAR(static_cast<double>(bent) / level, std::pow(2.0, 2.0 / 12.0), 0.02) << level << " " << bent;
 }
