@@ -4,6 +4,7 @@
 #include "../presets/FactoryBank.h"
 #include "../presets/UserPresetStore.h"
 #include "../synth/Arpeggiator.h"
+#include "../synth/MidiRoom.h"
 #include "../synth/SynthEngine.h"
 #include "../synth/VoiceParams.h"
 #include "MeterSource.h"
@@ -147,7 +148,7 @@ private:
     std::array<std::atomic<float>, 2> outputPeak{};
     std::array<std::atomic<float>*, velmor::param::count> rawValues{};
     // A block longer than announced is rendered in pieces of the announced size.
-    static constexpr int pieceMidiBytes = 8192;
+    static constexpr int pieceMidiBytes = static_cast<int>(maxBlockMidiBytes);
     int preparedBlockSize = 0;
     double preparedSampleRate = 48000.0;
     juce::MidiBuffer pieceMidi;
