@@ -117,6 +117,7 @@ TEST(OversizeBlocks, aFullBlockOfControllerEventsAllocatesNothing)
                                        i * c.sent / events);
         rig.allocations = 0;
         rig.render(c.sent, 0.5, {}, out);
-        EXPECT_EQ(rig.allocations, 0u) << (c.arpeggiator ? "arpeggiator on, " : "arpeggiator off, ") << c.sent;
+        EXPECT_EQ(rig.allocations, 0u)
+            << (c.arpeggiator ? "arpeggiator on, " : "arpeggiator off, ") << c.sent;
     }
 }
