@@ -179,6 +179,14 @@ juce::ValueTree VelmorSynthAudioProcessorEditor::getSettingsTree()
     return audioProcessor.getParameterState().state;
 }
 
+void VelmorSynthAudioProcessorEditor::useSettings(const std::function<void(juce::ValueTree&)>& use)
+{
+    // The settings live in the processor's state, which hosts save and restore
+    // on threads of their own.
+    const velmor::StateGuard::Scope scope(audioProcessor.getStateGuard());
+    VelmorScaledEditor::useSettings(use);
+}
+
 juce::Component* VelmorSynthAudioProcessorEditor::getOverlayComponent()
 {
     return presetBar.presetPanel.get();

@@ -253,7 +253,8 @@ TEST_F(Threads, theEditorsUndoAndRedoShareTheHistorySafelyWithAHostSavingAndRest
     std::unique_ptr<juce::AudioProcessorEditor> created(processor.createEditor());
     auto* editor = dynamic_cast<VelmorSynthAudioProcessorEditor*>(created.get());
     ASSERT_NE(editor, nullptr);
-    // The loop below runs the editor's tick itself, once per step.
+    // The loop below runs the frame's tick itself, once per step: the editor's
+    // own tick and the frame's poll of the settings it keeps in the state.
     editor->stopTimer();
     const auto button = [editor](editor_layout::Slot slot)
     { return dynamic_cast<juce::Button*>(editor->getSlotComponent(slot)); };
@@ -285,7 +286,7 @@ TEST_F(Threads, theEditorsUndoAndRedoShareTheHistorySafelyWithAHostSavingAndRest
     {
         // The tick reads the history to enable the buttons; a click on a
         // disabled button does nothing, as for the user.
-        editor->editorTimerTick();
+        editor->timerCallback();
         // Each redo follows an undo, so that there is something to redo.
         switch (i % 8)
         {
