@@ -57,6 +57,9 @@ public:
         Shared& getShared() const noexcept { return *shared; }
 
     private:
+        // Reads up to the cap; false when the transfer broke off.
+        bool readBody(juce::WebInputStream& stream, const Shared& check, juce::MemoryOutputStream& body);
+
         std::shared_ptr<Shared> shared;
     };
 

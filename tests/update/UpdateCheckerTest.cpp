@@ -172,6 +172,54 @@ TEST_F(CheckFixture, RedirectsAreFollowedAtMostTwice)
     }
 }
 
+// A test address stays on this machine's loopback address at every hop. The
+// server on 127.0.0.2 stands for any other host; it would serve the manifest.
+TEST_F(CheckFixture, ARedirectFromTheTestAddressIsFollowedOnlyOnTheLoopbackAddress)
+{
+    LoopbackHttpServer elsewhere([](const std::string&) { return ok(); }, "127.0.0.2");
+    std::string location;
+    LoopbackHttpServer server(
+        [&](const std::string& path)
+        {
+            if (path != "/latest.json")
+                return ok();
+            Reply r;
+            r.status = 302;
+            r.location = location;
+            return r;
+        });
+    const auto other = elsewhere.url("/latest.json");
+    const auto port = std::to_string(server.port());
+    const struct
+    {
+        std::string location;
+        bool followed;
+    } cases[] = {
+        {"/moved/latest.json", true},
+        {"moved.json", true},
+        {server.url("/moved/latest.json"), true},
+        {other, false},
+        {"//127.0.0.2:" + std::to_string(elsewhere.port()) + "/latest.json", false},
+        {"http://127.0.0.1:" + port + "@127.0.0.2:" + std::to_string(elsewhere.port()) + "/latest.json",
+         false},
+        {"http://localhost:" + port + "/moved/latest.json", false},
+        {"https://127.0.0.1:" + port + "/moved/latest.json", false},
+    };
+    for (const auto& c : cases)
+    {
+        location = c.location;
+        const auto requestsBefore = server.requestCount();
+        auto registry = registryFor(server);
+        UpdateChecker checker(*registry);
+        checker.start();
+        const auto status = settledStatus(*registry->acquire());
+        EXPECT_EQ(status, c.followed ? UpdateChecker::done : UpdateChecker::failed) << c.location;
+        EXPECT_EQ(checker.getResult().hasUpdate, c.followed) << c.location;
+        EXPECT_EQ(server.requestCount() - requestsBefore, c.followed ? 2 : 1) << c.location;
+    }
+    EXPECT_EQ(elsewhere.requestCount(), 0) << "a request left the loopback address";
+}
+
 TEST_F(CheckFixture, ABodyOverTheCapIsCutAndOffersNothing)
 {
     // A valid manifest, made oversized by its notes: only the first 64 KiB and
@@ -273,6 +321,7 @@ TEST(UpdateSettings, OnlyALoopbackAddressReplacesTheManifestAddress)
         {"http://127.0.0.1:8080/latest.json", true},
         {"https://evil.example/latest.json", false},
         {"http://127.0.0.1.evil.example/latest.json", false},
+        {"http://127.0.0.1:8080@evil.example/latest.json", false},
         {"file:///etc/passwd", false},
         {"", false},
     };
