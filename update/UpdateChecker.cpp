@@ -168,9 +168,15 @@ std::shared_ptr<UpdateChecker::Shared> UpdateChecker::CheckRegistry::acquire()
     return check;
 }
 
-bool UpdateChecker::CheckRegistry::shutdown(int budgetMs)
+UpdateChecker::CheckRegistry::ShutdownReport UpdateChecker::CheckRegistry::shutdown(int budgetMs)
 {
-    const auto startMs = platform::highResolutionMilliseconds();
+    return shutdown(budgetMs, [] { return platform::highResolutionMilliseconds(); });
+}
+
+UpdateChecker::CheckRegistry::ShutdownReport
+UpdateChecker::CheckRegistry::shutdown(int budgetMs, ShutdownBudget::Clock clock)
+{
+    const ShutdownBudget budget(budgetMs, std::move(clock));
     std::vector<Worker*> stopping;
     {
         const std::lock_guard<std::mutex> lock(mutex);
@@ -191,16 +197,18 @@ bool UpdateChecker::CheckRegistry::shutdown(int budgetMs)
         }
     }
 
-    bool allStopped = true;
+    ShutdownReport report;
     for (auto* worker : stopping)
     {
-        const auto remaining = (int)(budgetMs - (platform::highResolutionMilliseconds() - startMs));
-        if (!worker->waitForThreadToExit(juce::jmax(remaining, 0)))
-            allStopped = false;
+        const auto wait = budget.remainingMs();
+        report.waitsMs.push_back(wait);
+        if (!worker->waitForThreadToExit(wait))
+            report.allStopped = false;
     }
+    report.tookMs = budget.elapsedMs();
 
     const std::lock_guard<std::mutex> lock(mutex);
-    if (!allStopped)
+    if (!report.allStopped)
     {
         // Abandoned: a worker still running keeps its objects for as long as it
         // runs, and the module stays mapped under it.
@@ -210,7 +218,7 @@ bool UpdateChecker::CheckRegistry::shutdown(int budgetMs)
         platform::pinCurrentModule();
     }
     workers.clear();
-    return allStopped;
+    return report;
 }
 
 int UpdateChecker::CheckRegistry::workersStarted() const
