@@ -1,5 +1,7 @@
 #include "VelmorUpdateDialog.h"
 
+#include "LongWords.h"
+
 namespace
 {
 const juce::Colour boxFill{0xff1b2130};
@@ -11,6 +13,8 @@ const juce::Colour updateFill{0xff5aa0ff};
 const juce::Colour quietFill{0xff2a3244};
 constexpr int inset = 20;
 constexpr int separatorOffset = 66;
+constexpr int designWidth = 1480;
+constexpr int designHeight = 936;
 
 // English, then the Japanese in full-width parentheses.
 juce::String caption(const char* english, const char* japanese)
@@ -83,6 +87,9 @@ VelmorUpdateDialog::VelmorUpdateDialog()
     for (auto* child : std::initializer_list<juce::Component*>{
              &titleLabel, &versionLabel, &notesLabel, &notesEditor, &updateButton, &skipButton, &laterButton})
         addAndMakeVisible(child);
+    // Laid out for the editor's design size until the dialog has its own, so
+    // that notes set before then already wrap at a real width.
+    layOut(boxBounds(designWidth, designHeight));
 }
 
 juce::Rectangle<int> VelmorUpdateDialog::boxBounds(int width, int height)
@@ -123,7 +130,13 @@ bool VelmorUpdateDialog::keyPressed(const juce::KeyPress& key)
 
 void VelmorUpdateDialog::resized()
 {
-    const auto box = boxBounds(getWidth(), getHeight());
+    layOut(boxBounds(getWidth(), getHeight()));
+    if (notesLineWidth() != notesWrapWidth)
+        showNotes();
+}
+
+void VelmorUpdateDialog::layOut(juce::Rectangle<int> box)
+{
     // Each slice takes what it asks for or what is left, whichever is smaller.
     auto area = box.reduced(inset);
 
@@ -152,6 +165,33 @@ void VelmorUpdateDialog::setTexts(const juce::String& product, const juce::Strin
     auto text = notes.trim();
     if (text.isEmpty())
         text = "No change log was provided." + juce::String::fromUTF8("／変更点の記載はありません");
-    notesEditor.setText(text, false);
+    notesText = text;
+    showNotes();
+}
+
+int VelmorUpdateDialog::notesLineWidth() const
+{
+    // The text editor wraps at its view's width less its indent and the 2
+    // pixels it keeps clear at the right edge.
+    constexpr int rightEdgeSpace = 2;
+    for (auto* child : notesEditor.getChildren())
+        if (auto* view = dynamic_cast<const juce::Viewport*>(child))
+            return juce::jmax(1,
+                              view->getMaximumVisibleWidth() - notesEditor.getLeftIndent() - rightEdgeSpace);
+    // Not found: as narrow as with its scroll bar shown.
+    return juce::jmax(1, notesEditor.getWidth() - notesEditor.getBorder().getLeftAndRight() -
+                             notesEditor.getLookAndFeel().getDefaultScrollbarWidth() -
+                             notesEditor.getLeftIndent() - rightEdgeSpace);
+}
+
+void VelmorUpdateDialog::showNotes()
+{
+    // A second time when the first text showed or hid the scroll bar, which
+    // changes the width of a line.
+    for (int pass = 0; pass < 2 && (pass == 0 || notesLineWidth() != notesWrapWidth); ++pass)
+    {
+        notesWrapWidth = notesLineWidth();
+        notesEditor.setText(breakLongWords(notesText, notesEditor.getFont(), (float)notesWrapWidth), false);
+    }
     notesEditor.setCaretPosition(0);
 }
