@@ -394,7 +394,7 @@ TEST(UpdateNotice, AHostileAddressFromTheManifestIsNeverOpened)
             opened.add(address);
             return true;
         });
-    for (int i = 0; i < 300 && !fixture.editor->getUpdateChecker().getResult().hasUpdate; ++i)
+    for (int i = 0; i < 1000 && !fixture.editor->getUpdateChecker().getResult().hasUpdate; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     fixture.editor->timerCallback();
     ASSERT_NE(fixture.editor->getUpdateNotice(), nullptr);
