@@ -2,13 +2,14 @@
 
 namespace
 {
-// The text editor starts a new line where a word's right edge reaches the wrap
-// width; a piece keeps a pixel clear of it against rounding between layouts.
+// The text editor splits a word whose right edge reaches the wrap width.
 bool fitsLine(float width, float lineWidth) noexcept
 {
     return width - 0.0001f < lineWidth;
 }
 
+// A piece keeps a pixel clear of the wrap width against rounding between our
+// measure of it and the text editor's.
 constexpr float pieceMargin = 1.0f;
 
 // The right edge of each character of word, from the word's start.
