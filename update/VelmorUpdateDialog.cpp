@@ -131,7 +131,7 @@ bool VelmorUpdateDialog::keyPressed(const juce::KeyPress& key)
 void VelmorUpdateDialog::resized()
 {
     layOut(boxBounds(getWidth(), getHeight()));
-    if (notesLineWidth() != notesWrapWidth)
+    if (notesLineWidth(false) != notesWrapWidth)
         showNotes();
 }
 
@@ -169,15 +169,19 @@ void VelmorUpdateDialog::setTexts(const juce::String& product, const juce::Strin
     showNotes();
 }
 
-int VelmorUpdateDialog::notesLineWidth() const
+int VelmorUpdateDialog::notesLineWidth(bool withScrollBar) const
 {
     // The text editor wraps at its view's width less its indent and the 2
     // pixels it keeps clear at the right edge.
     constexpr int rightEdgeSpace = 2;
     for (auto* child : notesEditor.getChildren())
         if (auto* view = dynamic_cast<const juce::Viewport*>(child))
-            return juce::jmax(1,
-                              view->getMaximumVisibleWidth() - notesEditor.getLeftIndent() - rightEdgeSpace);
+        {
+            const bool barShown = view->getMaximumVisibleWidth() < view->getWidth();
+            const auto visible = withScrollBar && !barShown ? view->getWidth() - view->getScrollBarThickness()
+                                                            : view->getMaximumVisibleWidth();
+            return juce::jmax(1, visible - notesEditor.getLeftIndent() - rightEdgeSpace);
+        }
     // Not found: as narrow as with its scroll bar shown.
     return juce::jmax(1, notesEditor.getWidth() - notesEditor.getBorder().getLeftAndRight() -
                              notesEditor.getLookAndFeel().getDefaultScrollbarWidth() -
@@ -186,11 +190,14 @@ int VelmorUpdateDialog::notesLineWidth() const
 
 void VelmorUpdateDialog::showNotes()
 {
-    // A second time when the first text showed or hid the scroll bar, which
-    // changes the width of a line.
-    for (int pass = 0; pass < 2 && (pass == 0 || notesLineWidth() != notesWrapWidth); ++pass)
+    // First as narrow as with the scroll bar shown, which long notes bring, so
+    // that the text editor never splits a piece again; then at the full width
+    // when the bar stays hidden.
+    notesWrapWidth = notesLineWidth(true);
+    notesEditor.setText(breakLongWords(notesText, notesEditor.getFont(), (float)notesWrapWidth), false);
+    if (notesLineWidth(false) != notesWrapWidth)
     {
-        notesWrapWidth = notesLineWidth();
+        notesWrapWidth = notesLineWidth(false);
         notesEditor.setText(breakLongWords(notesText, notesEditor.getFont(), (float)notesWrapWidth), false);
     }
     notesEditor.setCaretPosition(0);

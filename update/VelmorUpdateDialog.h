@@ -37,7 +37,7 @@ public:
 private:
     void layOut(juce::Rectangle<int> box);
     void showNotes();
-    int notesLineWidth() const;
+    int notesLineWidth(bool withScrollBar) const;
 
     juce::String notesText;
     int notesWrapWidth = 0; // the width notesText was broken for in notesEditor
