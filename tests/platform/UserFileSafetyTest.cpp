@@ -214,8 +214,10 @@ TEST_F(UserFiles, aFolderInPlaceOfTheFileFailsAtOnce)
     const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(store().savePreset("New"));
     EXPECT_FALSE(store().saveToFile());
-    // No retries: a folder will not turn into a file while we wait.
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(250));
+    // No retries: a folder will not turn into a file while we wait. Either save
+    // waiting out the lock once would take longer than this.
+    EXPECT_LT(std::chrono::steady_clock::now() - start,
+              std::chrono::milliseconds(platform::settingsLockTimeoutMs()));
     EXPECT_EQ(store().getPresetNames(), juce::StringArray{"New"});
     EXPECT_TRUE(presetFile().getChildFile("inside").existsAsFile());
     EXPECT_FALSE(backupFile().exists());

@@ -23,6 +23,30 @@ void runMessageLoop(int milliseconds)
     juce::MessageManager::getInstance()->runDispatchLoopUntil(milliseconds);
 }
 
+// Runs the message loop until the timer's flush has written every value to the
+// tree, for at most a generous ten seconds on a busy machine; then a little
+// longer, for whatever the flush sets off.
+void runMessageLoopUntilFlushed(VelmorSynthAudioProcessor& p, int afterwardsMs)
+{
+    auto& state = p.getParameterState();
+    const auto flushed = [&]
+    {
+        for (auto* param : rangedParameters(p))
+        {
+            const auto* stored =
+                state.state.getChildWithProperty("id", param->getParameterID()).getPropertyPointer("value");
+            if (stored == nullptr ||
+                static_cast<float>(*stored) != state.getRawParameterValue(param->getParameterID())->load())
+                return false;
+        }
+        return true;
+    };
+    for (int i = 0; i < 500 && !flushed(); ++i)
+        runMessageLoop(20);
+    EXPECT_TRUE(flushed()) << "the parameter state never flushed";
+    runMessageLoop(afterwardsMs);
+}
+
 // An edit as the editor's attachments make it: a new transaction, then the value.
 void editAsTheEditorDoes(VelmorSynthAudioProcessor& p, const char* id, float normalised)
 {
@@ -70,19 +94,19 @@ TEST_F(Threads, programValuesFromAHostThreadNeverEnterTheUndoHistory)
         SCOPED_TRACE(editFirst ? "after an edit" : "with an empty history");
         VelmorSynthAudioProcessor p;
         setParameter(p, "cutoff", 300.0f);
-        runMessageLoop(300);
+        runMessageLoopUntilFlushed(p, 100);
         p.getUndoManager().clearUndoHistory();
         if (editFirst)
         {
             editAsTheEditorDoes(p, "resonance", 0.8f);
-            runMessageLoop(300);
+            runMessageLoopUntilFlushed(p, 100);
             ASSERT_EQ(p.getUndoManager().getNumActionsInCurrentTransaction(), 1);
         }
 
         std::thread host([&p] { p.setCurrentProgram(lastProgram()); });
         host.join();
         const auto programValues = normalisedValues(p);
-        runMessageLoop(1000);
+        runMessageLoopUntilFlushed(p, 500);
 
         EXPECT_EQ(presetRef(p).program, lastProgram());
         EXPECT_EQ(p.getUndoManager().canUndo(), editFirst);

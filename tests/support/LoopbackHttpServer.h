@@ -1,8 +1,9 @@
 #pragma once
 
-// A tiny HTTP/1.1 server on 127.0.0.1 for the release check's tests: one
-// connection at a time, answers chosen per request path by the test, and a
-// "silent" answer that accepts the request and never replies.
+// A tiny HTTP/1.1 server on 127.0.0.1 (or another loopback address, to stand
+// for a second host) for the release check's tests: one connection at a time,
+// answers chosen per request path by the test, and a "silent" answer that
+// accepts the request and never replies.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -34,18 +35,20 @@ public:
     };
     using Handler = std::function<Reply(const std::string& path)>;
 
-    explicit LoopbackHttpServer(Handler handlerToUse) : handler(std::move(handlerToUse))
+    explicit LoopbackHttpServer(Handler handlerToUse, std::string addressToBind = "127.0.0.1")
+        : handler(std::move(handlerToUse)), host(std::move(addressToBind))
     {
         // curl would send a loopback request to a configured proxy otherwise.
-        setenv("no_proxy", "127.0.0.1", 1);
-        setenv("NO_PROXY", "127.0.0.1", 1);
+        const auto direct = host == "127.0.0.1" ? host : "127.0.0.1," + host;
+        setenv("no_proxy", direct.c_str(), 1);
+        setenv("NO_PROXY", direct.c_str(), 1);
 
         listener = socket(AF_INET, SOCK_STREAM, 0);
         const int yes = 1;
         setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
         sockaddr_in address{};
         address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        inet_pton(AF_INET, host.c_str(), &address.sin_addr);
         address.sin_port = 0;
         bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
         listen(listener, 8);
@@ -67,7 +70,7 @@ public:
     int port() const { return portNumber; }
     std::string url(const std::string& path) const
     {
-        return "http://127.0.0.1:" + std::to_string(portNumber) + path;
+        return "http://" + host + ":" + std::to_string(portNumber) + path;
     }
     int requestCount() const { return requests.load(); }
     // Silent connections the client has closed (by cancelling or giving up).
@@ -178,6 +181,7 @@ private:
     }
 
     Handler handler;
+    const std::string host;
     int listener = -1;
     int portNumber = 0;
     std::atomic<bool> stopping{false};
