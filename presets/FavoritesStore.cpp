@@ -3,7 +3,7 @@
 #include "../platform/FileLock.h"
 #include "../platform/Platform.h"
 #include "../platform/SafeFile.h"
-#include "XmlCheck.h"
+#include "SettingsXml.h"
 
 #include <unordered_set>
 
@@ -30,13 +30,11 @@ void FavoritesStore::reload()
 platform::ReadResult FavoritesStore::readList()
 {
     names.clear();
-    std::string text;
-    const auto result = platform::readWholeFile(file, text);
-    if (result != platform::ReadResult::ok)
+    const auto settings = velmor::readSettingsXml(file);
+    const auto result = settings.read;
+    if (settings.xml == nullptr)
         return result;
-    const auto xml = velmor::parseCheckedXml(text);
-    if (xml == nullptr)
-        return result;
+    const auto& xml = settings.xml;
     // A set for the duplicate check keeps a long list linear to read.
     std::unordered_set<juce::String> seen;
     for (const auto* child : xml->getChildIterator())
