@@ -1,4 +1,6 @@
 #include "FileFaultSupport.h"
+#include "HangBound.h"
+#include "HostileSettingsFiles.h"
 #include "StateTestSupport.h"
 
 #include "presets/FavoritesStore.h"
@@ -129,4 +131,25 @@ TEST(Favorites, everyFailingStepOfAToggleKeepsTheFile)
         });
     EXPECT_GE(steps, 10); // the read, then every checked step of the write
     EXPECT_EQ(namesOnDisk(file), (juce::StringArray{"A", "B", "C"}));
+}
+
+// "Favorites.xml" as anything but a small, regular, well-formed file: each is
+// read promptly as an empty list.
+TEST(Favorites, anUnreadableFileReadsAsEmptyAndNeverBlocks)
+{
+    const ScopedSettingsFolder settings;
+    const auto file = settings.file("Favorites.xml");
+    const auto elsewhere = settings.file("elsewhere.xml");
+    const auto cases = settingsFileCases("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<Favorites>\r\n  "
+                                         "<Preset name=\"Init\"/>\r\n</Favorites>\r\n");
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        c.make(file, elsewhere);
+        juce::StringArray names{"not read"};
+        finishesWithin(std::chrono::seconds(30), std::string("reading Favorites.xml as ") + c.what,
+                       [&] { names = FavoritesStore(file.getFullPathName()).getNames(); });
+        EXPECT_EQ(names, c.readable ? juce::StringArray{"Init"} : juce::StringArray());
+        removeSettingsFileCase(file, elsewhere);
+    }
 }
