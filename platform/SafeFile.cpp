@@ -363,7 +363,7 @@ juce::File resolveLinks(const juce::File& file)
 #endif
 }
 
-ReadResult readWholeFile(const juce::File& file, std::string& contents)
+ReadResult readWholeFile(const juce::File& file, std::string& contents, std::size_t maxBytes)
 {
     contents.clear();
 #if JUCE_WINDOWS
@@ -374,15 +374,25 @@ ReadResult readWholeFile(const juce::File& file, std::string& contents)
         return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? ReadResult::missing
                                                                               : ReadResult::failed;
     }
-    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+    if ((attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0)
         return ReadResult::missing;
     const HANDLE handle = openFile(file, GENERIC_READ, OPEN_EXISTING);
     if (handle == INVALID_HANDLE_VALUE)
         return ReadResult::failed;
+    // What was opened decides: a pipe or a device behind the name is no settings file.
+    if (GetFileType(handle) != FILE_TYPE_DISK)
+    {
+        CloseHandle(handle);
+        return ReadResult::missing;
+    }
     LARGE_INTEGER size{};
-    if (GetFileSizeEx(handle, &size) != FALSE)
-        contents.reserve(static_cast<size_t>(size.QuadPart));
-    const bool ok = readToEnd(handle, contents.max_size(),
+    if (GetFileSizeEx(handle, &size) == FALSE || static_cast<unsigned long long>(size.QuadPart) > maxBytes)
+    {
+        CloseHandle(handle);
+        return ReadResult::failed;
+    }
+    contents.reserve(static_cast<size_t>(size.QuadPart));
+    const bool ok = readToEnd(handle, maxBytes,
                               [&](const char* chunk, std::size_t length)
                               {
                                   contents.append(chunk, length);
@@ -393,14 +403,27 @@ ReadResult readWholeFile(const juce::File& file, std::string& contents)
     struct stat info = {};
     if (::stat(file.getFullPathName().toRawUTF8(), &info) != 0)
         return errno == ENOENT || errno == ENOTDIR ? ReadResult::missing : ReadResult::failed;
-    // A folder, pipe or device is no settings file (and a pipe would block the read).
+    // A folder, pipe or device is no settings file (a pipe would block the
+    // read, a device may never end).
     if (!S_ISREG(info.st_mode))
         return ReadResult::missing;
-    const int fd = openFile(file, O_RDONLY);
+    // Non-blocking, so a pipe swapped in after the check cannot hold up the
+    // open; what was opened is checked again below.
+    const int fd = openFile(file, O_RDONLY | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
         return errno == ENOENT ? ReadResult::missing : ReadResult::failed;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+    {
+        ::close(fd);
+        return ReadResult::missing;
+    }
+    if (static_cast<unsigned long long>(info.st_size) > maxBytes)
+    {
+        ::close(fd);
+        return ReadResult::failed;
+    }
     contents.reserve(static_cast<size_t>(info.st_size));
-    const bool ok = readToEnd(fd, contents.max_size(),
+    const bool ok = readToEnd(fd, maxBytes,
                               [&](const char* chunk, std::size_t length)
                               {
                                   contents.append(chunk, length);

@@ -4,7 +4,7 @@
 #include "../platform/FileLock.h"
 #include "../platform/Platform.h"
 #include "../platform/SafeFile.h"
-#include "XmlCheck.h"
+#include "SettingsXml.h"
 
 #include <unordered_set>
 
@@ -17,11 +17,10 @@ juce::File fileFor(const juce::String& path)
     return platform::settingsFolder().getChildFile("Favorites.xml");
 }
 
-// The names in a favourites text; empty when it is unreadable.
-juce::StringArray namesIn(const std::string& text)
+// The names in a favourites document; empty when it was unreadable.
+juce::StringArray namesIn(const juce::XmlElement* xml)
 {
     juce::StringArray names;
-    const auto xml = velmor::parseCheckedXml(text);
     if (xml == nullptr)
         return names;
     // A set for the duplicate check keeps a long list linear to read.
@@ -60,11 +59,10 @@ void FavoritesStore::reload()
 
 platform::ReadResult FavoritesStore::readFile(juce::StringArray& namesRead, std::string& text) const
 {
-    namesRead.clear();
-    const auto result = platform::readWholeFile(file, text);
-    if (result == platform::ReadResult::ok)
-        namesRead = namesIn(text);
-    return result;
+    auto settings = velmor::readSettingsXml(file);
+    namesRead = namesIn(settings.xml.get());
+    text = std::move(settings.text);
+    return settings.read;
 }
 
 FavoritesStore::OnDisk FavoritesStore::readBeforeReplacing(juce::StringArray& namesRead) const

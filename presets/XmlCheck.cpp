@@ -9,13 +9,13 @@ namespace
 {
 constexpr char32_t invalid = 0xffffffff;
 
-bool isSpace(char32_t c) noexcept
+constexpr bool isSpace(char32_t c) noexcept
 {
     return c == 0x20 || c == 0x09 || c == 0x0d || c == 0x0a;
 }
 
 // The characters XML allows anywhere.
-bool isXmlChar(char32_t c) noexcept
+constexpr bool isXmlChar(char32_t c) noexcept
 {
     return c == 0x09 || c == 0x0a || c == 0x0d || (c >= 0x20 && c <= 0xd7ff) ||
            (c >= 0xe000 && c <= 0xfffd) || (c >= 0x10000 && c <= 0x10ffff);
@@ -23,7 +23,7 @@ bool isXmlChar(char32_t c) noexcept
 
 // XML's name characters, without U+FEFF (a byte order mark out of place), which
 // the older tables of strict parsers leave out.
-bool isNameStart(char32_t c) noexcept
+constexpr bool isNameStart(char32_t c) noexcept
 {
     if (c < 0x80)
         return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':';
@@ -35,11 +35,43 @@ bool isNameStart(char32_t c) noexcept
            (c >= 0xf900 && c <= 0xfdcf) || (c >= 0xfdf0 && c <= 0xfffd) || (c >= 0x10000 && c <= 0xeffff);
 }
 
-bool isNameChar(char32_t c) noexcept
+constexpr bool isNameChar(char32_t c) noexcept
 {
     return isNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == 0xb7 ||
            (c >= 0x300 && c <= 0x36f) || (c >= 0x203f && c <= 0x2040);
 }
+
+// Byte classes for the fast path over plain ASCII, which is nearly all of a
+// real file: bits of what each byte may be without a closer look.
+enum ByteClass : unsigned char
+{
+    plainText = 1,  // character data: any allowed ASCII but '<', '&' and ']'
+    plainValue = 2, // attribute value: any allowed ASCII but '<', '&' and both quotes
+    nameByte = 4    // an ASCII name character
+};
+
+constexpr std::array<unsigned char, 256> makeByteClasses()
+{
+    std::array<unsigned char, 256> classes{};
+    for (int b = 0; b < 0x80; ++b)
+    {
+        const auto c = static_cast<char32_t>(b);
+        unsigned char bits = 0;
+        if (isXmlChar(c) && c != '<' && c != '&')
+        {
+            if (c != ']')
+                bits |= plainText;
+            if (c != '"' && c != '\'')
+                bits |= plainValue;
+        }
+        if (isNameChar(c))
+            bits |= nameByte;
+        classes[static_cast<std::size_t>(b)] = bits;
+    }
+    return classes;
+}
+
+constexpr auto byteClasses = makeByteClasses();
 
 class Checker
 {
@@ -156,6 +188,7 @@ private:
             return false;
         for (;;)
         {
+            skipPlain(nameByte);
             const auto here = at;
             if (!isNameChar(next()))
             {
@@ -165,6 +198,13 @@ private:
         }
         result = text.substr(start, at - start);
         return true;
+    }
+
+    // Moves past the bytes of one class; the rest is left to the careful path.
+    void skipPlain(ByteClass byteClass) noexcept
+    {
+        while (at < text.size() && (byteClasses[byte(at)] & byteClass) != 0)
+            ++at;
     }
 
     bool equalsSign() noexcept
@@ -401,6 +441,7 @@ private:
     {
         for (;;)
         {
+            skipPlain(plainText);
             if (at >= text.size())
                 return false;
             const char c = text[at];
@@ -478,6 +519,7 @@ private:
         const char quote = text[at++];
         for (;;)
         {
+            skipPlain(plainValue);
             if (at >= text.size())
                 return false;
             const char c = text[at];

@@ -251,3 +251,21 @@ TEST(SafeFile, everyFailingStepOfACreateLeavesTheNameFree)
     EXPECT_GE(steps, 8); // open, writes, flush, close, open, reads, the move
     EXPECT_TRUE(contentOf(file) == bytes);
 }
+
+TEST(SafeFile, aReadStopsAtItsSizeLimit)
+{
+    const ScopedSettingsFolder settings;
+    const auto file = settings.file("Window.xml");
+    const auto bytes = payload(platform::settingsFileLimit, 'w');
+    ASSERT_TRUE(file.replaceWithData(bytes.data(), bytes.size()));
+    std::string text;
+    EXPECT_EQ(platform::readWholeFile(file, text, platform::settingsFileLimit), platform::ReadResult::ok);
+    EXPECT_EQ(text, bytes);
+
+    ASSERT_TRUE(file.appendData("x", 1));
+    EXPECT_EQ(platform::readWholeFile(file, text, platform::settingsFileLimit), platform::ReadResult::failed);
+    EXPECT_TRUE(text.empty());
+    // Without a limit, as for the preset library, the same file reads whole.
+    EXPECT_EQ(platform::readWholeFile(file, text), platform::ReadResult::ok);
+    EXPECT_EQ(text.size(), platform::settingsFileLimit + 1);
+}

@@ -1,4 +1,6 @@
 #include "FileFaultSupport.h"
+#include "HangBound.h"
+#include "HostileSettingsFiles.h"
 #include "StateTestSupport.h"
 
 #include "platform/FileBackup.h"
@@ -248,4 +250,25 @@ TEST(Favorites, aMissingFileOrOneOfOurOwnGetsNoBackup)
     ASSERT_TRUE(store.toggleFavorite("A"));
     EXPECT_EQ(namesOnDisk(store.getFile()), juce::StringArray{"B"});
     EXPECT_TRUE(backupsIn(settings.folder).isEmpty());
+}
+
+// "Favorites.xml" as anything but a small, regular, well-formed file: each is
+// read promptly as an empty list.
+TEST(Favorites, anUnreadableFileReadsAsEmptyAndNeverBlocks)
+{
+    const ScopedSettingsFolder settings;
+    const auto file = settings.file("Favorites.xml");
+    const auto elsewhere = settings.file("elsewhere.xml");
+    const auto cases = settingsFileCases("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<Favorites>\r\n  "
+                                         "<Preset name=\"Init\"/>\r\n</Favorites>\r\n");
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        c.make(file, elsewhere);
+        juce::StringArray names{"not read"};
+        finishesWithin(std::chrono::seconds(30), std::string("reading Favorites.xml as ") + c.what,
+                       [&] { names = FavoritesStore(file.getFullPathName()).getNames(); });
+        EXPECT_EQ(names, c.readable ? juce::StringArray{"Init"} : juce::StringArray());
+        removeSettingsFileCase(file, elsewhere);
+    }
 }

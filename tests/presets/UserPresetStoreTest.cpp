@@ -3,6 +3,7 @@
 #include "platform/FileBackup.h"
 #include "platform/FileFaults.h"
 #include "platform/SafeFile.h"
+#include "presets/UserPresetFile.h"
 #include "presets/UserPresetStore.h"
 
 #include <string>
@@ -389,4 +390,84 @@ TEST_F(UserPresets, aPresetWhoseWriteFailedIsStoredByTheNextWrite)
     setParameter(*processor, "cutoff", 100.0f);
     ASSERT_TRUE(processor->loadUserPreset("Unsaved"));
     EXPECT_NEAR(plainValue(*processor, "cutoff"), 777.0f, 0.5f);
+}
+
+namespace
+{
+// A small library as the store writes it: four presets of a few values each.
+std::string smallLibrary()
+{
+    std::vector<velmor::StoredElement> elements;
+    const char* const names[] = {"Pad", "Lead & <Bass>", "\xe3\x83\x91\xe3\x83\x83\xe3\x83\x89", "Last"};
+    for (int n = 0; n < 4; ++n)
+    {
+        juce::ValueTree values("PARAMS");
+        for (const auto* id : {"cutoff", "volume", "osc1_wave"})
+            values.appendChild(juce::ValueTree("PARAM", {{"id", id}, {"value", 0.25 * n + 1.5}}), nullptr);
+        juce::ValueTree preset("Preset", {{"name", juce::String::fromUTF8(names[n])}});
+        preset.appendChild(values, nullptr);
+        elements.push_back(velmor::makeStoredElement(preset));
+    }
+    return velmor::writeUserPresetsText(elements);
+}
+
+std::string bytesOf(const juce::File& file)
+{
+    juce::MemoryBlock data;
+    return file.loadFileAsData(data) ? std::string(static_cast<const char*>(data.getData()), data.getSize())
+                                     : std::string();
+}
+} // namespace
+
+// The library cut at every byte offset, and with a zero byte at every offset:
+// each file is read either whole or not at all. An unreadable one leaves a
+// byte-identical backup and an empty list, never a shorter list that the next
+// save would write back; and that save writes a file that reads back whole.
+TEST_F(UserPresets, aDamagedLibraryIsReadWholeOrNotAtAll)
+{
+    // Thousands of backups and saves, each flushed to the disk: in memory where
+    // the system has a memory-backed folder, so that the flushes cost nothing.
+    const juce::File shm("/dev/shm");
+    const ScopedSettingsFolder folder(shm.isDirectory() ? shm : juce::File());
+    const auto presetFile = [&] { return folder.file("UserPresets.xml"); };
+    const auto backupFile = [&] { return folder.file("UserPresets.xml.bak"); };
+
+    const auto library = smallLibrary();
+    ASSERT_TRUE(presetFile().replaceWithData(library.data(), library.size()));
+    const auto fullList = UserPresetStore(processor->getStateGuard()).getPresetNames();
+    ASSERT_EQ(fullList.size(), 4);
+
+    int unreadable = 0;
+    for (std::size_t offset = 0; offset < library.size(); ++offset)
+    {
+        for (const bool cut : {true, false})
+        {
+            auto damaged = library;
+            if (cut)
+                damaged.resize(offset);
+            else
+                damaged[offset] = '\0';
+            const auto what = (cut ? "cut at " : "zero at ") + std::to_string(offset);
+            backupFile().deleteFile();
+            ASSERT_TRUE(presetFile().replaceWithData(damaged.data(), damaged.size()));
+
+            UserPresetStore store(processor->getStateGuard());
+            const auto names = store.getPresetNames();
+            if (names == fullList)
+            {
+                EXPECT_FALSE(backupFile().exists()) << what;
+                continue;
+            }
+            ++unreadable;
+            ASSERT_TRUE(names.isEmpty()) << what << ": read in part as " << names.joinIntoString(", ");
+            ASSERT_EQ(bytesOf(backupFile()), damaged) << what;
+
+            ASSERT_TRUE(store.savePreset("New")) << what;
+            EXPECT_EQ(UserPresetStore(processor->getStateGuard()).getPresetNames(), juce::StringArray{"New"})
+                << what;
+            EXPECT_EQ(bytesOf(backupFile()), damaged) << what;
+        }
+    }
+    // Only the cuts in the last line break leave a whole document.
+    EXPECT_GE(unreadable, static_cast<int>(2 * library.size()) - 3);
 }
