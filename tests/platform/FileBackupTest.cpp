@@ -15,14 +15,6 @@ using namespace testing_support;
 
 namespace
 {
-std::string contentOf(const juce::File& file)
-{
-    std::string text;
-    if (platform::readWholeFile(file, text) != platform::ReadResult::ok)
-        return "<none>";
-    return text;
-}
-
 void put(const juce::File& file, const std::string& bytes)
 {
     ASSERT_TRUE(platform::writeFileVerified(file, bytes)) << file.getFullPathName();
@@ -80,8 +72,8 @@ TEST(FileBackup, eachDistinctContentKeepsACopyOfItsOwnAndNoBackupIsReplaced)
         put(file, contents[i]);
         const auto expected = platform::backupFileFor(file, static_cast<int>(i) + 2);
         EXPECT_EQ(platform::backUpFile(file), expected);
-        EXPECT_TRUE(contentOf(expected) == contents[i]);
-        EXPECT_TRUE(contentOf(file) == contents[i]);
+        EXPECT_TRUE(bytesOnDisk(expected) == contents[i]);
+        EXPECT_TRUE(bytesOnDisk(file) == contents[i]);
         // Read again (by another instance): the copy made is the one kept.
         EXPECT_EQ(platform::backUpFile(file), expected);
         EXPECT_EQ(backupsIn(settings.folder).size(), static_cast<int>(i) + 2);
@@ -90,9 +82,9 @@ TEST(FileBackup, eachDistinctContentKeepsACopyOfItsOwnAndNoBackupIsReplaced)
     put(file, contents[1]);
     EXPECT_EQ(platform::backUpFile(file), platform::backupFileFor(file, 3));
 
-    EXPECT_EQ(contentOf(settings.file("UserPresets.xml.bak")), older);
+    EXPECT_EQ(bytesOnDisk(settings.file("UserPresets.xml.bak")), older);
     for (std::size_t i = 0; i < contents.size(); ++i)
-        EXPECT_TRUE(contentOf(platform::backupFileFor(file, static_cast<int>(i) + 2)) == contents[i]) << i;
+        EXPECT_TRUE(bytesOnDisk(platform::backupFileFor(file, static_cast<int>(i) + 2)) == contents[i]) << i;
     EXPECT_EQ(strayFiles(settings.folder, juce::StringArray{"UserPresets.xml"}).size(),
               backupsIn(settings.folder).size());
 }
@@ -110,11 +102,11 @@ TEST(FileBackup, namesTakenByAnythingAreSkippedAndLeftAsTheyAre)
     put(platform::backupFileFor(file, 4), "<Favorites><Pra"); // same size, other bytes
 
     EXPECT_EQ(platform::backUpFile(file), platform::backupFileFor(file, 5));
-    EXPECT_EQ(contentOf(platform::backupFileFor(file, 5)), "<Favorites><Pre");
+    EXPECT_EQ(bytesOnDisk(platform::backupFileFor(file, 5)), "<Favorites><Pre");
     EXPECT_TRUE(first.getChildFile("inside").existsAsFile());
     EXPECT_TRUE(isLink(platform::backupFileFor(file, 2)));
     EXPECT_TRUE(isLink(platform::backupFileFor(file, 3)));
-    EXPECT_EQ(contentOf(platform::backupFileFor(file, 4)), "<Favorites><Pra");
+    EXPECT_EQ(bytesOnDisk(platform::backupFileFor(file, 4)), "<Favorites><Pra");
 }
 
 TEST(FileBackup, withNothingToCopyNoBackupIsMade)
@@ -158,11 +150,11 @@ TEST(FileBackup, backingUpFromManyThreadsAtOnceNeverReplacesABackup)
         for (const auto& result : results)
         {
             ASSERT_TRUE(result.has_value()) << "round " << round;
-            EXPECT_EQ(contentOf(*result), damaged) << "round " << round;
+            EXPECT_EQ(bytesOnDisk(*result), damaged) << "round " << round;
         }
-        EXPECT_EQ(contentOf(settings.file("UserPresets.xml.bak")), older) << "round " << round;
+        EXPECT_EQ(bytesOnDisk(settings.file("UserPresets.xml.bak")), older) << "round " << round;
         for (const auto& name : backupsIn(settings.folder))
-            EXPECT_EQ(contentOf(settings.file(name)), name == "UserPresets.xml.bak" ? older : damaged)
+            EXPECT_EQ(bytesOnDisk(settings.file(name)), name == "UserPresets.xml.bak" ? older : damaged)
                 << name;
         EXPECT_EQ(strayFiles(settings.folder, backupsIn(settings.folder)),
                   juce::StringArray{"UserPresets.xml"});
@@ -184,13 +176,13 @@ TEST(FileBackup, everyFailingStepLeavesTheFileAndTheBackupsAsTheyWere)
         [&] { return platform::backUpFile(file).has_value(); },
         [&](int step)
         {
-            EXPECT_TRUE(contentOf(file) == damaged) << "step " << step;
-            EXPECT_TRUE(contentOf(settings.file("UserPresets.xml.bak")) == older) << "step " << step;
+            EXPECT_TRUE(bytesOnDisk(file) == damaged) << "step " << step;
+            EXPECT_TRUE(bytesOnDisk(settings.file("UserPresets.xml.bak")) == older) << "step " << step;
             EXPECT_FALSE(settings.file("UserPresets.xml.2.bak").exists()) << "step " << step;
             EXPECT_EQ(strayFiles(settings.folder, {"UserPresets.xml", "UserPresets.xml.bak"}),
                       juce::StringArray())
                 << "step " << step;
         });
     EXPECT_GE(steps, 12); // reading the file, then the verified copy
-    EXPECT_TRUE(contentOf(settings.file("UserPresets.xml.2.bak")) == damaged);
+    EXPECT_TRUE(bytesOnDisk(settings.file("UserPresets.xml.2.bak")) == damaged);
 }

@@ -23,14 +23,6 @@ juce::StringArray namesOnDisk(const juce::File& file)
     return names;
 }
 
-std::string contentOf(const juce::File& file)
-{
-    std::string text;
-    if (platform::readWholeFile(file, text) != platform::ReadResult::ok)
-        return "<none>";
-    return text;
-}
-
 juce::StringArray backupsIn(const juce::File& folder)
 {
     juce::StringArray names;
@@ -199,15 +191,15 @@ TEST(Favorites, everyFailingStepOfAToggleKeepsTheFile)
         [&] { return store.toggleFavorite("C"); },
         [&](int step)
         {
-            EXPECT_EQ(contentOf(file), damaged) << "step " << step;
-            EXPECT_TRUE(!backup.exists() || contentOf(backup) == damaged) << "step " << step;
+            EXPECT_EQ(bytesOnDisk(file), damaged) << "step " << step;
+            EXPECT_TRUE(!backup.exists() || bytesOnDisk(backup) == damaged) << "step " << step;
             EXPECT_EQ(
                 strayFiles(settings.folder, {"Favorites.xml", "Favorites.xml.lock", "Favorites.xml.bak"}),
                 juce::StringArray())
                 << "step " << step;
         });
     EXPECT_GE(stepsWithBackup, 16);
-    EXPECT_EQ(contentOf(backup), damaged);
+    EXPECT_EQ(bytesOnDisk(backup), damaged);
     EXPECT_EQ(namesOnDisk(file), juce::StringArray{"C"});
 }
 
@@ -218,7 +210,7 @@ TEST(Favorites, aToggleOverADamagedFileKeepsEveryNameOrABackupOfTheFile)
     const juce::StringArray earlier{"Simple Saw", "Glass Keys", "Warm & <Wide> Pad"};
     for (const auto& name : earlier)
         ASSERT_TRUE(FavoritesStore().toggleFavorite(name));
-    const auto good = contentOf(file);
+    const auto good = bytesOnDisk(file);
     ASSERT_TRUE(backupsIn(settings.folder).isEmpty()) << "a file of our own needs no backup";
 
     auto everyName = earlier;
@@ -234,7 +226,7 @@ TEST(Favorites, aToggleOverADamagedFileKeepsEveryNameOrABackupOfTheFile)
         EXPECT_TRUE(store.toggleFavorite("New"));
         const auto after = namesOnDisk(file);
         const bool keptWhole = after == everyName;
-        const bool backedUp = contentOf(platform::backupFileFor(file, 1)) == damaged.bytes;
+        const bool backedUp = bytesOnDisk(platform::backupFileFor(file, 1)) == damaged.bytes;
         EXPECT_TRUE(keptWhole || backedUp) << "lost: the file holds " << after.joinIntoString("|");
         // Never a list read in part: the whole list, or a fresh one.
         EXPECT_TRUE(keptWhole || after == juce::StringArray{"New"}) << after.joinIntoString("|");

@@ -1,3 +1,4 @@
+#include "FileFaultSupport.h"
 #include "StateTestSupport.h"
 
 #include "platform/FileBackup.h"
@@ -25,13 +26,6 @@ juce::StringArray namesOnDisk(const juce::File& file)
     return names;
 }
 
-std::string contentOf(const juce::File& file)
-{
-    std::string text;
-    if (platform::readWholeFile(file, text) != platform::ReadResult::ok)
-        return "<none>";
-    return text;
-}
 } // namespace
 
 TEST_F(UserPresets, savedNamesAreTrimmedExactAndMoveToTheEndWhenReplaced)
@@ -312,13 +306,13 @@ TEST_F(UserPresets, everyUnreadableFileKeepsABackupOfItsOwn)
         EXPECT_TRUE(store().getPresetNames().isEmpty());
         ASSERT_TRUE(store().savePreset("New"));
         EXPECT_EQ(namesOnDisk(presetFile()), juce::StringArray{"New"});
-        EXPECT_EQ(contentOf(platform::backupFileFor(presetFile(), number)), content);
+        EXPECT_EQ(bytesOnDisk(platform::backupFileFor(presetFile(), number)), content);
         EXPECT_FALSE(platform::backupFileFor(presetFile(), number + 1).exists());
         ++number;
     }
-    EXPECT_EQ(contentOf(backupFile()), older);
+    EXPECT_EQ(bytesOnDisk(backupFile()), older);
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(contentOf(platform::backupFileFor(presetFile(), i + 2)), unreadable[i]) << i;
+        EXPECT_EQ(bytesOnDisk(platform::backupFileFor(presetFile(), i + 2)), unreadable[i]) << i;
 }
 
 TEST_F(UserPresets, unreadableFileIsNeverOverwrittenWithoutABackup)
