@@ -22,4 +22,11 @@ juce::File backupFileFor(const juce::File& file, int number);
 // caller then must not replace the file. Safe against other processes backing
 // up at the same time: an existing name is never written over.
 std::optional<juce::File> backUpFile(const juce::File& file);
+
+// Moves whatever holds the name `file` to the first free backup name and
+// returns that name: a link itself, not what it leads to, and a pipe or device
+// without opening it. Nothing when the name is free or the move fails; the file
+// then stays where it was. An existing name is never replaced, also when other
+// processes move files aside at the same time.
+std::optional<juce::File> moveAsideToBackup(const juce::File& file);
 } // namespace platform

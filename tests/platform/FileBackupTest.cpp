@@ -1,14 +1,18 @@
 #include "FileFaultSupport.h"
+#include "HangBound.h"
+#include "HostileSettingsFiles.h"
 #include "StateTestSupport.h"
 
 #include "platform/FileBackup.h"
 #include "platform/SafeFile.h"
 
 #include <atomic>
+#include <set>
 #include <string>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 using namespace testing_support;
@@ -24,6 +28,27 @@ bool isLink(const juce::File& file)
 {
     struct stat info = {};
     return ::lstat(file.getFullPathName().toRawUTF8(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+// What the name itself holds (a link, not what it leads to), to tell a move from a copy.
+std::pair<dev_t, ino_t> identityOf(const juce::File& file)
+{
+    struct stat info = {};
+    if (::lstat(file.getFullPathName().toRawUTF8(), &info) != 0)
+        return {0, 0};
+    return {info.st_dev, info.st_ino};
+}
+
+bool isTaken(const juce::File& file)
+{
+    struct stat info = {};
+    return ::lstat(file.getFullPathName().toRawUTF8(), &info) == 0;
+}
+
+void removeName(const juce::File& file)
+{
+    ::unlink(file.getFullPathName().toRawUTF8());
+    file.deleteRecursively();
 }
 
 juce::StringArray backupsIn(const juce::File& folder)
@@ -185,4 +210,109 @@ TEST(FileBackup, everyFailingStepLeavesTheFileAndTheBackupsAsTheyWere)
         });
     EXPECT_GE(steps, 12); // reading the file, then the verified copy
     EXPECT_TRUE(bytesOnDisk(settings.file("UserPresets.xml.2.bak")) == damaged);
+}
+
+// Whatever a settings file may be instead of a good one is moved as it is, never
+// opened (a pipe would block, a device never end) and never copied: the name
+// itself goes, a link and not what it leads to.
+TEST(FileBackup, movingAsideTakesTheNameItselfToTheFirstFreeBackupName)
+{
+    const ScopedSettingsFolder settings;
+    const auto file = settings.file("app.settings");
+    const auto elsewhere = settings.file("elsewhere");
+    const auto first = platform::backupFileFor(file, 1);
+    const auto second = platform::backupFileFor(file, 2);
+    const std::string older = "a backup from an earlier damage";
+    const std::string valid = "<PROPERTIES><VALUE name=\"a\" val=\"1\"/></PROPERTIES>";
+    for (const auto& c : settingsFileCases(valid))
+    {
+        SCOPED_TRACE(c.what);
+        put(first, older);
+        c.make(file, elsewhere);
+        const auto before = identityOf(file);
+        std::string elsewhereBefore;
+        platform::readWholeFile(elsewhere, elsewhereBefore);
+
+        std::optional<juce::File> moved;
+        finishesWithin(std::chrono::seconds(30), std::string("moving aside ") + c.what,
+                       [&] { moved = platform::moveAsideToBackup(file); });
+        EXPECT_EQ(moved, second);
+        EXPECT_FALSE(isTaken(file));
+        EXPECT_EQ(identityOf(second), before);
+        EXPECT_EQ(contentOf(first), older);
+        std::string elsewhereAfter;
+        platform::readWholeFile(elsewhere, elsewhereAfter);
+        EXPECT_TRUE(elsewhereAfter == elsewhereBefore);
+
+        removeSettingsFileCase(file, elsewhere);
+        removeName(first);
+        removeName(second);
+    }
+}
+
+TEST(FileBackup, aMoveAsideThatCannotHappenLeavesTheFileWhereItWas)
+{
+    const ScopedSettingsFolder settings;
+    const auto file = settings.file("app.settings");
+    EXPECT_FALSE(platform::moveAsideToBackup(file)) << "nothing there";
+    EXPECT_TRUE(backupsIn(settings.folder).isEmpty());
+
+    put(file, "<PROPERTIES><VAL");
+    platform::faults::failStep(1);
+    EXPECT_FALSE(platform::moveAsideToBackup(file)) << "the rename failed";
+    EXPECT_TRUE(platform::faults::fired());
+    platform::faults::disarm();
+    EXPECT_EQ(contentOf(file), "<PROPERTIES><VAL");
+    EXPECT_TRUE(backupsIn(settings.folder).isEmpty());
+
+    for (int number = 1; number <= platform::maxBackupsPerFile; ++number)
+        put(platform::backupFileFor(file, number), std::to_string(number));
+    EXPECT_FALSE(platform::moveAsideToBackup(file)) << "every backup name taken";
+    EXPECT_EQ(contentOf(file), "<PROPERTIES><VAL");
+    EXPECT_EQ(contentOf(platform::backupFileFor(file, 1)), "1");
+    EXPECT_EQ(contentOf(platform::backupFileFor(file, platform::maxBackupsPerFile)),
+              std::to_string(platform::maxBackupsPerFile));
+}
+
+// Several instances starting at once, each finding a damaged file (one that
+// another has just put there) and moving it aside: every file ends under a
+// backup name of its own, none replaced by another.
+TEST(FileBackup, movingAsideFromManyThreadsAtOnceKeepsEveryFile)
+{
+    const ScopedSettingsFolder settings;
+    const auto file = settings.file("app.settings");
+    constexpr int threads = 8;
+    constexpr int rounds = 25;
+    std::atomic<int> ready{0};
+    std::vector<std::thread> workers;
+    for (int i = 0; i < threads; ++i)
+        workers.emplace_back(
+            [&, i]
+            {
+                ++ready;
+                while (ready < threads)
+                    std::this_thread::yield();
+                for (int round = 0; round < rounds; ++round)
+                {
+                    const auto content = "thread " + std::to_string(i) + " round " + std::to_string(round);
+                    while (platform::createFileVerified(file, content.data(), content.size()) !=
+                           platform::CreateResult::created)
+                        platform::moveAsideToBackup(file);
+                    platform::moveAsideToBackup(file);
+                }
+            });
+    for (auto& worker : workers)
+        worker.join();
+    platform::moveAsideToBackup(file);
+
+    EXPECT_FALSE(isTaken(file));
+    std::multiset<std::string> kept;
+    for (const auto& name : backupsIn(settings.folder))
+        kept.insert(contentOf(settings.file(name)));
+    std::multiset<std::string> made;
+    for (int i = 0; i < threads; ++i)
+        for (int round = 0; round < rounds; ++round)
+            made.insert("thread " + std::to_string(i) + " round " + std::to_string(round));
+    EXPECT_TRUE(kept == made) << kept.size() << " kept of " << made.size();
+    EXPECT_EQ(strayFiles(settings.folder, backupsIn(settings.folder)), juce::StringArray());
 }
