@@ -11,7 +11,7 @@ void VelmorSynthAudioProcessorEditor::editorTimerTick()
         updateCompareButtons();
     }
 
-    const auto ref = velmor::readPresetRef(audioProcessor.getParameterState().state);
+    const auto ref = audioProcessor.currentPresetRef();
     if (ref.program != lastPresetProgram || ref.userName != lastPresetUser)
         refreshPresetBox();
 
@@ -21,7 +21,7 @@ void VelmorSynthAudioProcessorEditor::editorTimerTick()
     refreshDisplays();
 
     // Read again: refreshing the preset box may have changed it.
-    const auto current = velmor::readPresetRef(audioProcessor.getParameterState().state);
+    const auto current = audioProcessor.currentPresetRef();
     refreshSoundDescription(current);
     updateMacroGlow();
     refreshFavouriteStar(current);
@@ -48,7 +48,7 @@ void VelmorSynthAudioProcessorEditor::updateCompareButtons()
 void VelmorSynthAudioProcessorEditor::refreshPresetBox()
 {
     presetBar.refreshPresetBox();
-    const auto ref = velmor::readPresetRef(audioProcessor.getParameterState().state);
+    const auto ref = audioProcessor.currentPresetRef();
     lastPresetProgram = ref.program;
     lastPresetUser = ref.userName;
 }
@@ -60,9 +60,8 @@ void VelmorSynthAudioProcessorEditor::refreshCopyFlash()
 
 void VelmorSynthAudioProcessorEditor::refreshUndoRedo()
 {
-    auto& undo = audioProcessor.getUndoManager();
-    undoButton.setEnabled(undo.canUndo());
-    redoButton.setEnabled(undo.canRedo());
+    undoButton.setEnabled(audioProcessor.canUndo());
+    redoButton.setEnabled(audioProcessor.canRedo());
 }
 
 void VelmorSynthAudioProcessorEditor::refreshGlideDimming()

@@ -142,8 +142,9 @@ void VelmorSynthAudioProcessorEditor::buildCompareBar()
 
 void VelmorSynthAudioProcessorEditor::buildUndoButtons()
 {
-    undoButton.onClick = [this] { audioProcessor.getUndoManager().undo(); };
-    redoButton.onClick = [this] { audioProcessor.getUndoManager().redo(); };
+    // Through the processor, under the state lock a host's restore also takes.
+    undoButton.onClick = [this] { audioProcessor.undo(); };
+    redoButton.onClick = [this] { audioProcessor.redo(); };
     place(Slot::undoButton, undoButton);
     place(Slot::redoButton, redoButton);
     addAndMakeVisible(undoButton);
@@ -178,6 +179,14 @@ juce::ValueTree VelmorSynthAudioProcessorEditor::getSettingsTree()
     return audioProcessor.getParameterState().state;
 }
 
+void VelmorSynthAudioProcessorEditor::useSettings(const std::function<void(juce::ValueTree&)>& use)
+{
+    // The settings live in the processor's state, which hosts save and restore
+    // on threads of their own.
+    const velmor::StateGuard::Scope scope(audioProcessor.getStateGuard());
+    VelmorScaledEditor::useSettings(use);
+}
+
 juce::Component* VelmorSynthAudioProcessorEditor::getOverlayComponent()
 {
     return presetBar.presetPanel.get();
@@ -200,18 +209,17 @@ bool VelmorSynthAudioProcessorEditor::keyPressed(const juce::KeyPress& key)
     if (!mods.isCommandDown()) // Ctrl; Cmd on a Mac
         return false;
 
-    auto& undo = audioProcessor.getUndoManager();
     const int code = key.getKeyCode();
     const bool isZ = code == 'Z' || code == 'z';
     const bool isY = code == 'Y' || code == 'y';
     if (isZ && !mods.isShiftDown())
     {
-        undo.undo();
+        audioProcessor.undo();
         return true;
     }
     if ((isZ && mods.isShiftDown()) || isY)
     {
-        undo.redo();
+        audioProcessor.redo();
         return true;
     }
     return false;

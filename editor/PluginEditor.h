@@ -41,6 +41,7 @@ public:
     ~VelmorSynthAudioProcessorEditor() override;
 
     juce::ValueTree getSettingsTree() override;
+    void useSettings(const std::function<void(juce::ValueTree&)>& use) override;
     void layoutCanvas() override;
     void paintCanvas(juce::Graphics& g) override;
     juce::Component* getOverlayComponent() override;

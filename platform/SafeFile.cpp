@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace platform
@@ -117,6 +118,19 @@ bool renameFile(const juce::File& from, const juce::File& to)
             return false;
         Sleep(10);
     }
+}
+
+// Moves `from` to the free name `to`; `exists` when anything holds that name.
+CreateResult moveToFreeName(const juce::File& from, const juce::File& to)
+{
+    if (faults::failThisStep())
+        return CreateResult::failed;
+    if (MoveFileExW(from.getFullPathName().toWideCharPointer(), to.getFullPathName().toWideCharPointer(),
+                    MOVEFILE_WRITE_THROUGH) != FALSE)
+        return CreateResult::created;
+    const auto error = GetLastError();
+    return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS ? CreateResult::exists
+                                                                       : CreateResult::failed;
 }
 
 void removeFile(const juce::File& file)
@@ -241,6 +255,30 @@ void removeFile(const juce::File& file)
     ::unlink(file.getFullPathName().toRawUTF8());
 }
 
+// Moves `from` to the free name `to`; `exists` when anything holds that name,
+// a dangling link included. Checking first and then renaming would let two
+// processes both find the name free; these calls fail instead.
+CreateResult moveToFreeName(const juce::File& from, const juce::File& to)
+{
+    if (faults::failThisStep())
+        return CreateResult::failed;
+    const auto* source = from.getFullPathName().toRawUTF8();
+    const auto* destination = to.getFullPathName().toRawUTF8();
+#if JUCE_LINUX
+    if (::renameat2(AT_FDCWD, source, AT_FDCWD, destination, RENAME_NOREPLACE) == 0)
+        return CreateResult::created;
+    if (errno == EEXIST)
+        return CreateResult::exists;
+    // Some file systems cannot rename without replacing; a hard link can.
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+        return CreateResult::failed;
+#endif
+    if (::link(source, destination) != 0)
+        return errno == EEXIST ? CreateResult::exists : CreateResult::failed;
+    removeFile(from);
+    return CreateResult::created;
+}
+
 bool writeAll(int fd, const char* data, std::size_t size)
 {
     while (size > 0)
@@ -351,7 +389,7 @@ juce::File resolveLinks(const juce::File& file)
 #endif
 }
 
-ReadResult readWholeFile(const juce::File& file, std::string& contents)
+ReadResult readWholeFile(const juce::File& file, std::string& contents, std::size_t maxBytes)
 {
     contents.clear();
 #if JUCE_WINDOWS
@@ -362,15 +400,25 @@ ReadResult readWholeFile(const juce::File& file, std::string& contents)
         return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? ReadResult::missing
                                                                               : ReadResult::failed;
     }
-    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+    if ((attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0)
         return ReadResult::missing;
     const HANDLE handle = openFile(file, GENERIC_READ, OPEN_EXISTING);
     if (handle == INVALID_HANDLE_VALUE)
         return ReadResult::failed;
+    // What was opened decides: a pipe or a device behind the name is no settings file.
+    if (GetFileType(handle) != FILE_TYPE_DISK)
+    {
+        CloseHandle(handle);
+        return ReadResult::missing;
+    }
     LARGE_INTEGER size{};
-    if (GetFileSizeEx(handle, &size) != FALSE)
-        contents.reserve(static_cast<size_t>(size.QuadPart));
-    const bool ok = readToEnd(handle, contents.max_size(),
+    if (GetFileSizeEx(handle, &size) == FALSE || static_cast<unsigned long long>(size.QuadPart) > maxBytes)
+    {
+        CloseHandle(handle);
+        return ReadResult::failed;
+    }
+    contents.reserve(static_cast<size_t>(size.QuadPart));
+    const bool ok = readToEnd(handle, maxBytes,
                               [&](const char* chunk, std::size_t length)
                               {
                                   contents.append(chunk, length);
@@ -381,14 +429,27 @@ ReadResult readWholeFile(const juce::File& file, std::string& contents)
     struct stat info = {};
     if (::stat(file.getFullPathName().toRawUTF8(), &info) != 0)
         return errno == ENOENT || errno == ENOTDIR ? ReadResult::missing : ReadResult::failed;
-    // A folder, pipe or device is no settings file (and a pipe would block the read).
+    // A folder, pipe or device is no settings file (a pipe would block the
+    // read, a device may never end).
     if (!S_ISREG(info.st_mode))
         return ReadResult::missing;
-    const int fd = openFile(file, O_RDONLY);
+    // Non-blocking, so a pipe swapped in after the check cannot hold up the
+    // open; what was opened is checked again below.
+    const int fd = openFile(file, O_RDONLY | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
         return errno == ENOENT ? ReadResult::missing : ReadResult::failed;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+    {
+        ::close(fd);
+        return ReadResult::missing;
+    }
+    if (static_cast<unsigned long long>(info.st_size) > maxBytes)
+    {
+        ::close(fd);
+        return ReadResult::failed;
+    }
     contents.reserve(static_cast<size_t>(info.st_size));
-    const bool ok = readToEnd(fd, contents.max_size(),
+    const bool ok = readToEnd(fd, maxBytes,
                               [&](const char* chunk, std::size_t length)
                               {
                                   contents.append(chunk, length);
@@ -404,9 +465,63 @@ ReadResult readWholeFile(const juce::File& file, std::string& contents)
     return ReadResult::ok;
 }
 
+namespace
+{
+// A new temporary file beside `target` holding exactly these bytes: written,
+// flushed to the disk, checked for its size and read back. Nothing is left
+// behind when a step fails. `permissions` (POSIX mode bits) when not negative.
+std::optional<juce::File> writeVerifiedTemporary(const juce::File& target, const char* data, std::size_t size,
+                                                 [[maybe_unused]] int permissions)
+{
+    juce::File temporary;
+#if JUCE_WINDOWS
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    for (int attempt = 0; attempt < maxTemporaryNameAttempts && handle == INVALID_HANDLE_VALUE; ++attempt)
+    {
+        temporary = temporarySibling(target);
+        handle = openFile(temporary, GENERIC_WRITE, CREATE_NEW);
+        if (handle == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS)
+            return std::nullopt;
+    }
+    if (handle == INVALID_HANDLE_VALUE)
+        return std::nullopt;
+#else
+    int handle = -1;
+    for (int attempt = 0; attempt < maxTemporaryNameAttempts && handle < 0; ++attempt)
+    {
+        temporary = temporarySibling(target);
+        handle = openFile(temporary, O_WRONLY | O_CREAT | O_EXCL, 0666);
+        if (handle < 0 && errno != EEXIST)
+            return std::nullopt;
+    }
+    if (handle < 0)
+        return std::nullopt;
+    if (permissions >= 0)
+        ::fchmod(handle, static_cast<mode_t>(permissions));
+#endif
+
+    bool ok = writeAll(handle, data, size) && flushToDisk(handle) && hasSize(handle, size);
+    ok = closeFile(handle) && ok;
+    if (!(ok && readsBackAs(temporary, data, size)))
+    {
+        removeFile(temporary);
+        return std::nullopt;
+    }
+    return temporary;
+}
+
+void syncFolderOf([[maybe_unused]] const juce::File& file)
+{
+#if !JUCE_WINDOWS
+    syncFolder(file.getParentDirectory());
+#endif
+}
+} // namespace
+
 bool writeFileVerified(const juce::File& file, const char* data, std::size_t size)
 {
     const auto target = resolveLinks(file);
+    int permissions = -1;
 #if JUCE_WINDOWS
     const auto attributes = GetFileAttributesW(target.getFullPathName().toWideCharPointer());
     if (attributes != INVALID_FILE_ATTRIBUTES &&
@@ -414,60 +529,46 @@ bool writeFileVerified(const juce::File& file, const char* data, std::size_t siz
         return false;
     if (attributes == INVALID_FILE_ATTRIBUTES && GetLastError() != ERROR_FILE_NOT_FOUND)
         return false;
-
-    juce::File temporary;
-    HANDLE handle = INVALID_HANDLE_VALUE;
-    for (int attempt = 0; attempt < maxTemporaryNameAttempts && handle == INVALID_HANDLE_VALUE; ++attempt)
-    {
-        temporary = temporarySibling(target);
-        handle = openFile(temporary, GENERIC_WRITE, CREATE_NEW);
-        if (handle == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS)
-            return false;
-    }
-    if (handle == INVALID_HANDLE_VALUE)
-        return false;
 #else
     struct stat info = {};
-    bool replacing = false;
     if (::stat(target.getFullPathName().toRawUTF8(), &info) == 0)
     {
         // Write permission is read from the mode as well, since access() grants root everything.
         if (!S_ISREG(info.st_mode) || (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ||
             ::access(target.getFullPathName().toRawUTF8(), W_OK) != 0)
             return false;
-        replacing = true;
+        permissions = static_cast<int>(info.st_mode & 07777);
     }
     else if (errno != ENOENT)
     {
         return false;
     }
-
-    juce::File temporary;
-    int handle = -1;
-    for (int attempt = 0; attempt < maxTemporaryNameAttempts && handle < 0; ++attempt)
-    {
-        temporary = temporarySibling(target);
-        handle = openFile(temporary, O_WRONLY | O_CREAT | O_EXCL, 0666);
-        if (handle < 0 && errno != EEXIST)
-            return false;
-    }
-    if (handle < 0)
-        return false;
-    if (replacing)
-        ::fchmod(handle, info.st_mode & 07777);
 #endif
 
-    bool ok = writeAll(handle, data, size) && flushToDisk(handle) && hasSize(handle, size);
-    ok = closeFile(handle) && ok;
-    ok = ok && readsBackAs(temporary, data, size) && renameFile(temporary, target);
-    if (!ok)
+    const auto temporary = writeVerifiedTemporary(target, data, size, permissions);
+    if (!temporary)
+        return false;
+    if (!renameFile(*temporary, target))
     {
-        removeFile(temporary);
+        removeFile(*temporary);
         return false;
     }
-#if !JUCE_WINDOWS
-    syncFolder(target.getParentDirectory());
-#endif
+    syncFolderOf(target);
     return true;
+}
+
+CreateResult createFileVerified(const juce::File& file, const char* data, std::size_t size)
+{
+    const auto temporary = writeVerifiedTemporary(file, data, size, -1);
+    if (!temporary)
+        return CreateResult::failed;
+    const auto result = moveToFreeName(*temporary, file);
+    if (result != CreateResult::created)
+    {
+        removeFile(*temporary);
+        return result;
+    }
+    syncFolderOf(file);
+    return result;
 }
 } // namespace platform

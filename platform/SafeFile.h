@@ -20,8 +20,17 @@ enum class ReadResult
     failed   // there, but it could not be read
 };
 
-// The whole content of the file behind `file`'s links.
-ReadResult readWholeFile(const juce::File& file, std::string& contents);
+// No limit on the size of a file read.
+inline constexpr std::size_t noSizeLimit = static_cast<std::size_t>(-1);
+// The limit for a small settings file ("Window.xml", "Favorites.xml"): far
+// above any real one, far below what would be costly to read and parse.
+inline constexpr std::size_t settingsFileLimit = 1024 * 1024;
+
+// The whole content of the file behind `file`'s links. Only a regular file is
+// read: a folder, pipe or device counts as missing, also one swapped in while
+// the file is opened (the open never waits on a pipe). A file larger than
+// `maxBytes` counts as failed, as does an error while reading.
+ReadResult readWholeFile(const juce::File& file, std::string& contents, std::size_t maxBytes = noSizeLimit);
 
 // Replaces the file behind `file`'s links with exactly these bytes. The bytes go
 // to a temporary file in the target's own folder, which is flushed to the disk,
@@ -34,4 +43,17 @@ inline bool writeFileVerified(const juce::File& file, const std::string& data)
 {
     return writeFileVerified(file, data.data(), data.size());
 }
+
+enum class CreateResult
+{
+    created,
+    exists, // the name was taken (a file, folder or link of any kind)
+    failed
+};
+
+// Puts a new file with exactly these bytes at `file`, checked as writeFileVerified
+// checks, but only while nothing holds that name: it never replaces or follows
+// anything there. The name appears complete or not at all, and of two processes
+// creating one name at once, exactly one gets `created`.
+CreateResult createFileVerified(const juce::File& file, const char* data, std::size_t size);
 } // namespace platform

@@ -4,10 +4,12 @@
 #include "../presets/FactoryBank.h"
 #include "../presets/UserPresetStore.h"
 #include "../synth/Arpeggiator.h"
+#include "../synth/MidiRoom.h"
 #include "../synth/SynthEngine.h"
 #include "../synth/VoiceParams.h"
 #include "MeterSource.h"
 #include "ParameterIds.h"
+#include "PresetRef.h"
 #include "StateGuard.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -87,6 +89,11 @@ public:
     // or restoring the state may hold.
     bool undo();
     bool redo();
+    // What the editor shows, read under the same lock: a restore on a host
+    // thread clears the history and rewrites the tree meanwhile.
+    bool canUndo();
+    bool canRedo();
+    velmor::PresetRef currentPresetRef();
 
 private:
     void handleAsyncUpdate() override;
@@ -141,7 +148,7 @@ private:
     std::array<std::atomic<float>, 2> outputPeak{};
     std::array<std::atomic<float>*, velmor::param::count> rawValues{};
     // A block longer than announced is rendered in pieces of the announced size.
-    static constexpr int pieceMidiBytes = 8192;
+    static constexpr int pieceMidiBytes = static_cast<int>(maxBlockMidiBytes);
     int preparedBlockSize = 0;
     double preparedSampleRate = 48000.0;
     juce::MidiBuffer pieceMidi;

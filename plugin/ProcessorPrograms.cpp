@@ -3,7 +3,7 @@
 #include "PluginProcessor.h"
 
 #include "../presets/StoredValues.h"
-#include "../presets/XmlDepth.h"
+#include "../presets/XmlCheck.h"
 #include "PresetRef.h"
 
 namespace
@@ -180,6 +180,24 @@ bool VelmorSynthAudioProcessor::redo()
     return undoManager.redo();
 }
 
+bool VelmorSynthAudioProcessor::canUndo()
+{
+    const velmor::StateGuard::Scope scope(stateGuard);
+    return undoManager.canUndo();
+}
+
+bool VelmorSynthAudioProcessor::canRedo()
+{
+    const velmor::StateGuard::Scope scope(stateGuard);
+    return undoManager.canRedo();
+}
+
+velmor::PresetRef VelmorSynthAudioProcessor::currentPresetRef()
+{
+    const velmor::StateGuard::Scope scope(stateGuard);
+    return velmor::readPresetRef(parameters.state);
+}
+
 void VelmorSynthAudioProcessor::getStateInformation(juce::MemoryBlock& destData)
 {
     juce::ValueTree root(velmorStateType);
@@ -197,7 +215,7 @@ void VelmorSynthAudioProcessor::getStateInformation(juce::MemoryBlock& destData)
 
 void VelmorSynthAudioProcessor::setStateInformation(const void* data, int sizeInBytes)
 {
-    const auto xml = velmor::shallowXmlFromBinary(data, sizeInBytes);
+    const auto xml = velmor::checkedXmlFromBinary(data, sizeInBytes);
     if (xml == nullptr || !xml->getTagName().equalsIgnoreCase(velmorStateType.toString()))
         return;
 

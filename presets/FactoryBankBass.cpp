@@ -26,7 +26,7 @@ void addBass(Bank& bank)
         {"vel_cutoff", 12}, {"f_attack", 0}, {"f_decay", 220}, {"f_sustain", 0}, {"f_release", 60},
         {"a_attack", 1}, {"a_decay", 300}, {"a_sustain", 80}, {"a_release", 40}, {"play_mode", 2},
         {"glide", 60}}});
-    bank.push_back({"Pluck Bass", "Bass", {{"amp_gain", 1.5f}, {"osc1_wave", 1}, {"osc2_semi", -12}, {"osc2_fine", 0},
+    bank.push_back({"Pluck Bass", "Bass", {{"amp_gain", 2}, {"osc1_wave", 1}, {"osc2_semi", -12}, {"osc2_fine", 0},
         {"osc2_level", 50}, {"cutoff", 500}, {"resonance", 25}, {"filter_env", 30}, {"vel_cutoff", 12},
         {"f_decay", 180}, {"f_sustain", 0}, {"a_attack", 1}, {"a_decay", 400}, {"a_sustain", 0},
         {"a_release", 120}}});
@@ -39,8 +39,11 @@ void addBass(Bank& bank)
     bank.push_back({"Deep Sine Sub", "Bass", {{"amp_gain", 3}, {"osc1_wave", 3}, {"osc2_wave", 3}, {"osc2_semi", -12},
         {"osc2_fine", 0}, {"osc2_level", 40}, {"cutoff", 250}, {"resonance", 0}, {"key_track", 0},
         {"a_attack", 5}, {"a_release", 150}, {"vel_amp", 10}, {"play_mode", 1}}});
-    bank.push_back({"Fat Mono Bass", "Bass", {{"amp_gain", 5.5f}, {"osc2_semi", -12}, {"osc2_fine", 0},
-        {"osc2_level", 70}, {"sub_level", 40}, {"unison", 2}, {"unison_detune", 14}, {"unison_width", 30},
+    // The octave below is detuned and the two unison voices spread wide enough
+    // that their partials beat within a note, so the level does not hang on
+    // the start phases.
+    bank.push_back({"Fat Mono Bass", "Bass", {{"amp_gain", 4}, {"osc2_semi", -12}, {"osc2_fine", 12},
+        {"osc2_level", 70}, {"sub_level", 40}, {"unison", 1}, {"unison_detune", 24}, {"unison_width", 30},
         {"cutoff", 800}, {"resonance", 15}, {"filter_env", 18}, {"f_decay", 300}, {"f_sustain", 40},
         {"a_release", 100}, {"play_mode", 1}, {"glide", 50}}});
     bank.push_back({"Funk Bass", "Bass", {{"amp_gain", 4.5f}, {"osc1_wave", 1}, {"pulse_width", 30}, {"filter_type", 1},
@@ -78,7 +81,7 @@ void addBass(Bank& bank)
         {"osc2_semi", 12}, {"osc2_fine", 0}, {"osc2_level", 25}, {"sub_level", 50}, {"cutoff", 1200},
         {"resonance", 0}, {"key_track", 30}, {"a_attack", 2}, {"a_decay", 250}, {"a_sustain", 50},
         {"a_release", 60}, {"vel_amp", 30}}});
-    bank.push_back({"Wide Reese", "Bass", {{"amp_gain", 2}, {"osc2_fine", 20}, {"osc2_level", 100}, {"unison", 3},
+    bank.push_back({"Wide Reese", "Bass", {{"amp_gain", 3}, {"osc2_fine", 20}, {"osc2_level", 100}, {"unison", 3},
         {"unison_detune", 30}, {"unison_width", 100}, {"cutoff", 550}, {"resonance", 20}, {"lfo_rate", 0.25f},
         {"lfo_cutoff", 5}, {"a_release", 200}, {"chorus_mix", 20}}});
 }

@@ -44,7 +44,7 @@ void addArpDrumAndFx(Bank& bank)
     bank.push_back({"Synth Kick", "Drum", {{"amp_gain", 5.5f}, {"osc1_wave", 3}, {"cutoff", 2000}, {"resonance", 0},
         {"key_track", 0}, {"pitch_env", 48}, {"pitch_env_time", 60}, {"a_attack", 0}, {"a_decay", 350},
         {"a_sustain", 0}, {"a_release", 100}, {"vel_amp", 40}}});
-    bank.push_back({"Synth Tom", "Drum", {{"amp_gain", 4}, {"osc1_wave", 3}, {"osc2_wave", 2}, {"osc2_fine", 0},
+    bank.push_back({"Synth Tom", "Drum", {{"amp_gain", 4.5f}, {"osc1_wave", 3}, {"osc2_wave", 2}, {"osc2_fine", 0},
         {"osc2_level", 20}, {"noise_level", 5}, {"cutoff", 3000}, {"resonance", 0}, {"key_track", 0},
         {"pitch_env", 12}, {"pitch_env_time", 150}, {"a_attack", 0}, {"a_decay", 450}, {"a_sustain", 0},
         {"a_release", 150}, {"vel_amp", 40}, {"reverb_mix", 15}}});
@@ -99,9 +99,9 @@ void addArpDrumAndFx(Bank& bank)
         {"osc2_semi", -12}, {"osc2_fine", 0}, {"osc2_level", 80}, {"sub_level", 40}, {"cutoff", 250},
         {"resonance", 40}, {"lfo_wave", 1}, {"lfo_rate", 0.08f}, {"lfo_cutoff", 12}, {"a_attack", 2500},
         {"a_release", 4000}, {"reverb_mix", 50}, {"reverb_size", 90}}});
-    bank.push_back({"Laser Zap", "FX", {{"amp_gain", 1.5f}, {"osc1_wave", 1}, {"osc2_fine", 20}, {"osc2_level", 50},
-        {"cutoff", 2500}, {"resonance", 40}, {"filter_env", 24}, {"f_decay", 250}, {"pitch_env", 48},
-        {"pitch_env_time", 180}, {"a_attack", 0}, {"a_decay", 300}, {"a_sustain", 0}, {"a_release", 150},
+    bank.push_back({"Laser Zap", "FX", {{"amp_gain", 1}, {"osc1_wave", 1}, {"osc2_fine", 20}, {"osc2_level", 50},
+        {"cutoff", 2500}, {"resonance", 30}, {"filter_env", 24}, {"f_decay", 250}, {"pitch_env", 48},
+        {"pitch_env_time", 180}, {"a_attack", 0}, {"a_decay", 380}, {"a_sustain", 0}, {"a_release", 150},
         {"vel_amp", 20}, {"delay_mix", 20}, {"delay_time", 0}, {"delay_feedback", 30}}});
     bank.push_back({"Pew", "FX", {{"amp_gain", 5.5f}, {"osc1_wave", 2}, {"cutoff", 8000}, {"resonance", 0},
         {"pitch_env", 30}, {"pitch_env_time", 120}, {"a_attack", 1}, {"a_decay", 500}, {"a_sustain", 0},

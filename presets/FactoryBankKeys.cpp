@@ -15,10 +15,12 @@ void addKeys(Bank& bank)
         {"osc2_fine", 0}, {"osc2_level", 50}, {"sub_level", 40}, {"cutoff", 12000}, {"resonance", 0},
         {"key_track", 0}, {"a_attack", 5}, {"a_sustain", 100}, {"a_release", 60}, {"vel_amp", 0},
         {"lfo_rate", 6.5f}, {"lfo_pitch", 6}, {"chorus_mix", 40}}});
-    bank.push_back({"Clav", "Keys", {{"amp_gain", 0.5f}, {"osc1_wave", 1}, {"pulse_width", 25}, {"osc2_semi", 12},
+    // The pluck decays to a quarter and holds while the key is down: the
+    // chord's strike stays off the clipper and the held note at the bank's level.
+    bank.push_back({"Clav", "Keys", {{"amp_gain", -0.5f}, {"osc1_wave", 1}, {"pulse_width", 25}, {"osc2_semi", 12},
         {"osc2_fine", 0}, {"osc2_level", 30}, {"filter_type", 1}, {"cutoff", 1800}, {"resonance", 30},
         {"filter_env", 24}, {"vel_cutoff", 18}, {"f_decay", 150}, {"f_sustain", 20}, {"a_attack", 0},
-        {"a_decay", 500}, {"a_sustain", 10}, {"a_release", 60}, {"vel_amp", 60}}});
+        {"a_decay", 900}, {"a_sustain", 25}, {"a_release", 60}, {"vel_amp", 60}}});
     bank.push_back({"Soft Keys", "Keys", {{"amp_gain", 1.5f}, {"osc1_wave", 2}, {"osc2_fine", 5}, {"osc2_level", 20},
         {"cutoff", 1500}, {"resonance", 0}, {"filter_env", 12}, {"vel_cutoff", 8}, {"f_decay", 500},
         {"a_attack", 3}, {"a_decay", 2000}, {"a_sustain", 10}, {"a_release", 500}, {"vel_amp", 60},

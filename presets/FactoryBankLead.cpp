@@ -54,14 +54,17 @@ void addLead(Bank& bank)
     bank.push_back({"Screamer", "Lead", {{"amp_gain", -3.5f}, {"osc1_wave", 1}, {"osc2_fine", 15}, {"osc2_level", 80},
         {"cutoff", 2500}, {"resonance", 70}, {"filter_env", 20}, {"f_decay", 500}, {"f_sustain", 60},
         {"a_release", 200}, {"lfo_rate", 6}, {"lfo_pitch", 10}, {"play_mode", 1}, {"glide", 50}}});
-    bank.push_back({"Soft Square Lead", "Lead", {{"amp_gain", -1.5f}, {"osc1_wave", 1}, {"filter_type", 1},
-        {"cutoff", 1800}, {"resonance", 5}, {"a_attack", 15}, {"a_release", 250}, {"vel_amp", 50},
+    // The square of "Square Lead" behind a steeper, lower filter: the soft one.
+    bank.push_back({"Soft Square Lead", "Lead", {{"amp_gain", -1}, {"osc1_wave", 1},
+        {"cutoff", 1400}, {"resonance", 5}, {"a_attack", 15}, {"a_release", 250}, {"vel_amp", 50},
         {"lfo_rate", 5}, {"lfo_pitch", 6}, {"play_mode", 2}, {"glide", 60}}});
     bank.push_back({"Retro Poly Lead", "Lead", {{"amp_gain", -1.5f}, {"osc1_wave", 1}, {"pulse_width", 35},
         {"osc2_fine", 10}, {"osc2_level", 60}, {"cutoff", 2800}, {"resonance", 20}, {"filter_env", 18},
         {"f_decay", 400}, {"f_sustain", 40}, {"a_release", 300}, {"chorus_mix", 30}}});
-    bank.push_back({"Theremin", "Lead", {{"amp_gain", 1}, {"osc1_wave", 3}, {"osc2_wave", 2}, {"osc2_fine", 0},
-        {"osc2_level", 15}, {"cutoff", 3000}, {"resonance", 0}, {"a_attack", 80}, {"a_release", 400},
+    // The triangle sits an octave up: in unison with the sine its random start
+    // phase would fix each take's level for good.
+    bank.push_back({"Theremin", "Lead", {{"amp_gain", 1}, {"osc1_wave", 3}, {"osc2_wave", 2}, {"osc2_semi", 12},
+        {"osc2_fine", 0}, {"osc2_level", 15}, {"cutoff", 3000}, {"resonance", 0}, {"a_attack", 80}, {"a_release", 400},
         {"vel_amp", 20}, {"lfo_rate", 5.5f}, {"lfo_pitch", 25}, {"play_mode", 2}, {"glide", 250},
         {"reverb_mix", 25}}});
     bank.push_back({"Pulse Lead", "Lead", {{"amp_gain", -0.5f}, {"osc1_wave", 1}, {"pulse_width", 15}, {"osc2_wave", 1},

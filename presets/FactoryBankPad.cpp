@@ -78,10 +78,12 @@ void addPadAndStrings(Bank& bank)
     bank.push_back({"Synth Strings", "Strings", {{"amp_gain", -3}, {"unison", 2}, {"unison_detune", 14},
         {"osc2_fine", 8}, {"osc2_level", 60}, {"filter_type", 1}, {"cutoff", 3500}, {"resonance", 5},
         {"a_attack", 250}, {"a_release", 900}, {"vel_amp", 30}, {"chorus_mix", 40}, {"reverb_mix", 20}}});
-    bank.push_back({"Ensemble Strings", "Strings", {{"amp_gain", -2}, {"unison", 4}, {"unison_detune", 16},
-        {"unison_width", 90}, {"osc2_semi", 12}, {"osc2_fine", 0}, {"osc2_level", 50}, {"filter_type", 1},
+    // Many players spread across the stereo field: fully wide unison and a
+    // deep chorus, against the narrower "Synth Strings".
+    bank.push_back({"Ensemble Strings", "Strings", {{"amp_gain", -1.5f}, {"unison", 4}, {"unison_detune", 16},
+        {"unison_width", 100}, {"osc2_semi", 12}, {"osc2_fine", 0}, {"osc2_level", 50}, {"filter_type", 1},
         {"cutoff", 4500}, {"resonance", 5}, {"a_attack", 180}, {"a_release", 1100}, {"lfo_rate", 5},
-        {"lfo_pitch", 3}, {"chorus_mix", 50}, {"reverb_mix", 30}}});
+        {"lfo_pitch", 3}, {"chorus_mix", 70}, {"chorus_depth", 80}, {"reverb_mix", 30}}});
     // One and a half seconds to full level: the slow bow.
     bank.push_back({"Slow Strings", "Strings", {{"amp_gain", -2}, {"unison", 2}, {"unison_detune", 12},
         {"osc2_fine", 7}, {"osc2_level", 60}, {"filter_type", 1}, {"cutoff", 3000}, {"resonance", 5},
@@ -104,7 +106,7 @@ void addPadAndStrings(Bank& bank)
     bank.push_back({"Bright Strings", "Strings", {{"amp_gain", -2.5f}, {"unison", 3}, {"unison_detune", 15},
         {"osc2_semi", 12}, {"osc2_fine", 0}, {"osc2_level", 50}, {"filter_type", 1}, {"cutoff", 8000},
         {"resonance", 5}, {"a_attack", 120}, {"a_release", 800}, {"chorus_mix", 40}, {"reverb_mix", 20}}});
-    bank.push_back({"Staccato Strings", "Strings", {{"amp_gain", 4}, {"unison", 2}, {"unison_detune", 12},
+    bank.push_back({"Staccato Strings", "Strings", {{"amp_gain", 4.5f}, {"unison", 2}, {"unison_detune", 12},
         {"osc2_fine", 6}, {"osc2_level", 50}, {"filter_type", 1}, {"cutoff", 3500}, {"resonance", 5},
         {"a_attack", 5}, {"a_decay", 220}, {"a_sustain", 0}, {"a_release", 120}, {"vel_amp", 50},
         {"reverb_mix", 20}}});

@@ -38,7 +38,7 @@ void addPluckAndBell(Bank& bank)
         {"pulse_width", 30}, {"cutoff", 1500}, {"resonance", 10}, {"filter_env", 28}, {"vel_cutoff", 14},
         {"f_decay", 350}, {"f_sustain", 10}, {"a_attack", 0}, {"a_decay", 1500}, {"a_sustain", 0},
         {"a_release", 300}, {"vel_amp", 60}, {"reverb_mix", 15}}});
-    bank.push_back({"Future Pluck", "Pluck", {{"amp_gain", 2.5f}, {"unison", 2}, {"unison_detune", 25},
+    bank.push_back({"Future Pluck", "Pluck", {{"amp_gain", 2}, {"unison", 2}, {"unison_detune", 25},
         {"unison_width", 80}, {"osc2_wave", 1}, {"osc2_semi", 12}, {"osc2_fine", 0}, {"osc2_level", 50},
         {"cutoff", 1200}, {"resonance", 30}, {"filter_env", 40}, {"f_decay", 180}, {"f_sustain", 0},
         {"a_attack", 0}, {"a_decay", 350}, {"a_sustain", 0}, {"a_release", 250}, {"delay_mix", 15},
@@ -82,7 +82,7 @@ void addPluckAndBell(Bank& bank)
         {"delay_time", 5}, {"delay_feedback", 35}, {"reverb_mix", 40}}});
     bank.push_back({"Dark Bell", "Bell", {{"amp_gain", -3.5f}, {"osc1_wave", 3}, {"osc2_wave", 2}, {"osc2_semi", 15},
         {"osc2_fine", 0}, {"osc2_level", 35}, {"sub_level", 20}, {"cutoff", 2000}, {"resonance", 10},
-        {"a_attack", 0}, {"a_decay", 2500}, {"a_sustain", 0}, {"a_release", 2000}, {"reverb_mix", 40},
+        {"a_attack", 3}, {"a_decay", 2500}, {"a_sustain", 0}, {"a_release", 2000}, {"reverb_mix", 40},
         {"reverb_size", 80}}});
     // A bell strike that leaves a quiet tone held under it (sustain 25 %).
     bank.push_back({"Bell Pad", "Bell", {{"amp_gain", -4.5f}, {"osc1_wave", 3}, {"osc2_wave", 2}, {"osc2_semi", 24},

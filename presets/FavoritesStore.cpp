@@ -1,9 +1,10 @@
 #include "FavoritesStore.h"
 
+#include "../platform/FileBackup.h"
 #include "../platform/FileLock.h"
 #include "../platform/Platform.h"
 #include "../platform/SafeFile.h"
-#include "XmlDepth.h"
+#include "SettingsXml.h"
 
 #include <unordered_set>
 
@@ -15,46 +16,23 @@ juce::File fileFor(const juce::String& path)
         return juce::File(path);
     return platform::settingsFolder().getChildFile("Favorites.xml");
 }
-} // namespace
 
-FavoritesStore::FavoritesStore(const juce::String& path) : file(fileFor(path))
+// The names in a favourites document; empty when it was unreadable.
+juce::StringArray namesIn(const juce::XmlElement* xml)
 {
-    reload();
-}
-
-void FavoritesStore::reload()
-{
-    readList();
-}
-
-platform::ReadResult FavoritesStore::readList()
-{
-    names.clear();
-    std::string text;
-    const auto result = platform::readWholeFile(file, text);
-    if (result != platform::ReadResult::ok)
-        return result;
-    const auto xml = velmor::parseShallowXml(
-        juce::String::createStringFromData(text.data(), static_cast<int>(text.size())));
+    juce::StringArray names;
     if (xml == nullptr)
-        return result;
+        return names;
     // A set for the duplicate check keeps a long list linear to read.
     std::unordered_set<juce::String> seen;
     for (const auto* child : xml->getChildIterator())
         if (child->getTagName().equalsIgnoreCase("Preset"))
             if (auto name = child->getStringAttribute("name"); seen.insert(name).second)
                 names.add(std::move(name));
-    return result;
+    return names;
 }
 
-bool FavoritesStore::save() const
-{
-    file.getParentDirectory().createDirectory();
-    const platform::FileLock lock(platform::lockFileFor(file), platform::settingsLockTimeoutMs());
-    return lock.isLocked() && write();
-}
-
-bool FavoritesStore::write() const
+std::string textFor(const juce::StringArray& names)
 {
     juce::XmlElement root("Favorites");
     // Prepending from the back costs nothing per element; appending walks the list.
@@ -64,7 +42,58 @@ bool FavoritesStore::write() const
         preset->setAttribute("name", names[i]);
         root.prependChildElement(preset);
     }
-    return platform::writeFileVerified(file, root.toString(juce::XmlElement::TextFormat()).toStdString());
+    return root.toString(juce::XmlElement::TextFormat()).toStdString();
+}
+} // namespace
+
+FavoritesStore::FavoritesStore(const juce::String& path) : file(fileFor(path))
+{
+    reload();
+}
+
+void FavoritesStore::reload()
+{
+    std::string text;
+    readFile(names, text);
+}
+
+platform::ReadResult FavoritesStore::readFile(juce::StringArray& namesRead, std::string& text) const
+{
+    auto settings = velmor::readSettingsXml(file);
+    namesRead = namesIn(settings.xml.get());
+    text = std::move(settings.text);
+    return settings.read;
+}
+
+FavoritesStore::OnDisk FavoritesStore::readBeforeReplacing(juce::StringArray& namesRead) const
+{
+    std::string text;
+    switch (readFile(namesRead, text))
+    {
+    case platform::ReadResult::missing:
+        return OnDisk::missing;
+    case platform::ReadResult::failed:
+        return OnDisk::failed;
+    case platform::ReadResult::ok:
+        break;
+    }
+    return textFor(namesRead) == text ? OnDisk::list : OnDisk::other;
+}
+
+bool FavoritesStore::save() const
+{
+    file.getParentDirectory().createDirectory();
+    const platform::FileLock lock(platform::lockFileFor(file), platform::settingsLockTimeoutMs());
+    juce::StringArray onDisk;
+    return lock.isLocked() && replaceFile(readBeforeReplacing(onDisk));
+}
+
+bool FavoritesStore::replaceFile(OnDisk before) const
+{
+    // Never written over: what could not be read, and what could not be kept.
+    if (before == OnDisk::failed || (before == OnDisk::other && !platform::backUpFile(file)))
+        return false;
+    return platform::writeFileVerified(file, textFor(names));
 }
 
 bool FavoritesStore::isFavorite(const juce::String& name) const
@@ -78,12 +107,10 @@ bool FavoritesStore::toggleFavorite(const juce::String& name)
     // The lock spans the read and the write, so a toggle in another process
     // lands either before or after this one, never in between.
     const platform::FileLock lock(platform::lockFileFor(file), platform::settingsLockTimeoutMs());
-    // A file that is there but could not be read is never replaced by a list
-    // that lacks its names.
-    const bool readable = readList() != platform::ReadResult::failed;
+    const auto before = readBeforeReplacing(names);
     if (names.contains(name, false))
         names.removeString(name, false);
     else
         names.add(name);
-    return readable && lock.isLocked() && write();
+    return lock.isLocked() && replaceFile(before);
 }

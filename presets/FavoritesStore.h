@@ -4,10 +4,15 @@
 
 #include <juce_core/juce_core.h>
 
+#include <string>
+
 // Factory preset names the user marked as favourites, kept in "Favorites.xml"
 // beside the user presets and shared by every open editor. Message thread only.
 // Writes are verified and replace the file only when complete; a toggle's
-// read and write run under a lock shared by all processes.
+// read and write run under a lock shared by all processes. A file that holds
+// anything the new one would not (it is unreadable, or written by someone
+// else) is backed up before it is replaced; one that cannot be read from the
+// disk, or backed up, is left alone.
 class FavoritesStore
 {
 public:
@@ -25,8 +30,18 @@ public:
     const juce::StringArray& getNames() const noexcept { return names; }
 
 private:
-    platform::ReadResult readList();
-    bool write() const;
+    // The file as the last read found it.
+    enum class OnDisk
+    {
+        missing,
+        list,  // exactly the text this store writes for its list
+        other, // anything else that was read: a rewrite would lose part of it
+        failed // there, but not readable from the disk
+    };
+
+    platform::ReadResult readFile(juce::StringArray& namesRead, std::string& text) const;
+    OnDisk readBeforeReplacing(juce::StringArray& namesRead) const;
+    bool replaceFile(OnDisk before) const;
 
     const juce::File file;
     juce::StringArray names;

@@ -1,5 +1,7 @@
 #include "UserPresetFile.h"
 
+#include "XmlCheck.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -27,10 +29,9 @@ bool isNameChar(char c) noexcept
            u == '_' || u == '-' || u == ':' || u == '.';
 }
 
-// Walks the document the way the framework's parser does (comments and
-// processing instructions count as white space, a closing tag closes the
-// innermost open element whatever its name), with an explicit depth instead
-// of recursion.
+// Walks a document that isWellFormedXml has passed, with an explicit depth
+// instead of recursion: comments and processing instructions count as white
+// space, and a closing tag closes the innermost open element.
 class Scanner
 {
 public:
@@ -38,11 +39,6 @@ public:
 
     std::optional<std::vector<StoredElement>> read(const std::shared_ptr<const std::string>& source)
     {
-        if (!skipSpace())
-            return std::nullopt;
-        if (startsWith("<!DOCTYPE") && !skipDoctype())
-            return std::nullopt;
-
         Tag root;
         if (!skipSpace() || *p != '<' || !readTag(root) || root.name != rootTag)
             return std::nullopt;
@@ -67,12 +63,7 @@ public:
             {
                 p = std::find(p, end, '>');
                 if (p == end)
-                {
-                    // A closing tag cut short closes every open element.
-                    if (depth > 1)
-                        finish(current, elements);
-                    return elements;
-                }
+                    return std::nullopt;
                 ++p;
                 if (--depth == 1)
                     finish(current, elements);
@@ -163,18 +154,6 @@ private:
         }
     }
 
-    bool skipDoctype() noexcept
-    {
-        p += 9;
-        for (int open = 1; open > 0; ++p)
-        {
-            if (p == end)
-                return false;
-            open += *p == '<' ? 1 : (*p == '>' ? -1 : 0);
-        }
-        return true;
-    }
-
     std::string_view readName() noexcept
     {
         const char* const start = p;
@@ -218,12 +197,8 @@ private:
             ++p;
             if (!skipSpace())
                 return false;
-            // An unquoted value ends the tag where it stands, as it does for the framework.
             if (*p != '"' && *p != '\'')
-            {
-                tag.selfClosing = true;
-                return true;
-            }
+                return false;
             const char quote = *p++;
             const char* const valueStart = p;
             p = std::find(p, end, quote);
@@ -270,9 +245,11 @@ std::optional<std::vector<StoredElement>> readUserPresetsText(const std::shared_
         source = std::make_shared<const std::string>(
             juce::String::createStringFromData(text->data(), static_cast<int>(text->size())).toStdString());
 
+    // Whole or not at all: a damaged file is never read as a shorter list.
+    if (!isWellFormedXml(*source))
+        return std::nullopt;
     const char* start = source->data();
-    // Text ends at the first zero byte, as a framework string does.
-    const char* finish = std::find(start, start + source->size(), '\0');
+    const char* finish = start + source->size();
     if (finish - start >= 3 && std::memcmp(start, "\xef\xbb\xbf", 3) == 0)
         start += 3;
     return Scanner(source->data(), start, finish).read(source);

@@ -26,8 +26,8 @@ struct StoredElement
 };
 
 // The top-level elements of a "UserPresets" document in file order; nothing when
-// the text is not XML or its root is another element. Reads without recursion,
-// so any nesting depth costs only memory.
+// the text as a whole is not well-formed XML (isWellFormedXml) or its root is
+// another element, so a damaged file is never read in part.
 std::optional<std::vector<StoredElement>> readUserPresetsText(const std::shared_ptr<const std::string>& text);
 
 // The whole document exactly as the framework writes it (UTF-8 declaration,

@@ -1,11 +1,11 @@
 #include "UserPresetStore.h"
 
+#include "../platform/FileBackup.h"
 #include "../platform/FileLock.h"
 #include "../platform/Platform.h"
 #include "../platform/SafeFile.h"
 #include "PresetName.h"
 #include "StoredValues.h"
-#include "XmlDepth.h"
 
 #include <algorithm>
 
@@ -48,12 +48,6 @@ juce::File UserPresetStore::getUserPresetsFile() const
     return platform::settingsFolder().getChildFile("UserPresets.xml");
 }
 
-juce::File UserPresetStore::getBackupFile() const
-{
-    const auto file = getUserPresetsFile();
-    return file.getSiblingFile(file.getFileName() + ".bak");
-}
-
 UserPresetStore::DiskContent UserPresetStore::readFile() const
 {
     using State = DiskContent::State;
@@ -67,19 +61,16 @@ UserPresetStore::DiskContent UserPresetStore::readFile() const
     case platform::ReadResult::ok:
         break;
     }
-    // Too deeply nested to be ours, and too deep to parse safely: unreadable.
-    if (!velmor::isWithinXmlDepth(text->data(), text->size()))
-        return {State::unreadable, {}, std::move(text)};
     if (auto stored = velmor::readUserPresetsText(text))
         return {State::readable, std::move(*stored), std::move(text)};
     return {State::unreadable, {}, std::move(text)};
 }
 
-bool UserPresetStore::backUp(const std::string& unreadable) const
+bool UserPresetStore::backUp() const
 {
-    // The unreadable file may be the user's only copy of their presets: the old
-    // backup is only ever replaced by a complete, verified copy.
-    return platform::writeFileVerified(getBackupFile(), unreadable);
+    // The unreadable file may be the user's only copy of their presets, and an
+    // older backup may hold another file's: each gets a verified copy of its own.
+    return platform::backUpFile(getUserPresetsFile()).has_value();
 }
 
 void UserPresetStore::reload()
@@ -98,7 +89,7 @@ void UserPresetStore::reload()
         const platform::FileLock lock(platform::lockFileFor(getUserPresetsFile()),
                                       platform::settingsLockTimeoutMs());
         if (lock.isLocked())
-            backUp(*disk.text);
+            backUp();
     }
     elements.clear();
     firstPresetNamed.clear();
@@ -136,7 +127,7 @@ bool UserPresetStore::writeMerged(bool always)
     auto disk = readFile();
     if (disk.state == State::failed)
         return fail();
-    if (disk.state == State::unreadable && !backUp(*disk.text))
+    if (disk.state == State::unreadable && !backUp())
         return fail();
     if (disk.state == State::readable)
     {

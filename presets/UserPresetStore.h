@@ -14,16 +14,16 @@
 //
 // Every write is a read-merge-write under a lock shared by all processes: the
 // file is read (once), this instance's unwritten saves and deletes go on top,
-// and the result replaces the file through a verified write. A failed write
-// leaves the file and its backup as they were and keeps the change in memory
-// for the next write.
+// and the result replaces the file through a verified write. An unreadable
+// file is first copied to a backup of its own (platform::backUpFile). A failed
+// write leaves the file and its backups as they were and keeps the change in
+// memory for the next write.
 class UserPresetStore
 {
 public:
     explicit UserPresetStore(velmor::StateGuard& guardToUse);
 
     juce::File getUserPresetsFile() const;
-    juce::File getBackupFile() const;
 
     void reload();
     // Refuses (false) to replace an unreadable file of which no backup could be made.
@@ -51,7 +51,7 @@ private:
 
     struct DiskContent;
     DiskContent readFile() const;
-    bool backUp(const std::string& unreadable) const;
+    bool backUp() const;
     bool commit(Change change);
     // Writes the merged list; with `always` false, only when that changes the file.
     bool writeMerged(bool always);

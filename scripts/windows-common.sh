@@ -17,12 +17,14 @@ install_windows_dependencies() {
     install_dependencies
 }
 
-# libpng and libjpeg-turbo have no MinGW packages: Debian's own source
-# packages are built static with the cross compiler. The source lines live in
+# libpng and libjpeg-turbo (and expat, which the unit tests use to judge the
+# program's XML) have no MinGW packages: Debian's own source packages are
+# built static with the cross compiler. The source lines live in
 # a private apt folder; the system's apt configuration is never changed.
 build_windows_codecs() {
     local prefix="$1" work="$1/work"
-    [ -f "$prefix/lib/libpng16.a" ] && [ -f "$prefix/lib/libjpeg.a" ] && [ -f "$prefix/include/jpegint.h" ] && return 0
+    [ -f "$prefix/lib/libpng16.a" ] && [ -f "$prefix/lib/libjpeg.a" ] && [ -f "$prefix/include/jpegint.h" ] &&
+        [ -f "$prefix/lib/libexpat.a" ] && return 0
     rm -rf "$work" && mkdir -p "$work/apt/lists/partial" "$work/apt/cache/archives/partial" "$work/src"
     local keyring=/usr/share/keyrings/debian-archive-keyring.gpg
     cat >"$work/apt/sources.list" <<LIST
@@ -33,9 +35,10 @@ LIST
         -o "Dir::State::Lists=$work/apt/lists" -o "Dir::Cache=$work/apt/cache" -o Debug::NoLocking=1
         -o APT::Sandbox::User=root)
     "${apt[@]}" update >"$work/apt.log" 2>&1
-    (cd "$work/src" && "${apt[@]}" source --download-only libpng1.6 libjpeg-turbo >>"$work/apt.log" 2>&1)
+    (cd "$work/src" && "${apt[@]}" source --download-only libpng1.6 libjpeg-turbo expat >>"$work/apt.log" 2>&1)
     (cd "$work/src" && dpkg-source --no-check -x libpng1.6_*.dsc png >/dev/null &&
-        dpkg-source --no-check -x libjpeg-turbo_*.dsc jpeg >/dev/null)
+        dpkg-source --no-check -x libjpeg-turbo_*.dsc jpeg >/dev/null &&
+        dpkg-source --no-check -x expat_*.dsc expat >/dev/null)
 
     local toolchain="$ROOT/cmake/mingw-w64-x86_64.cmake"
     cmake -S "$work/src/jpeg" -B "$work/jpeg" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
@@ -48,6 +51,13 @@ LIST
         -DZLIB_LIBRARY=/usr/x86_64-w64-mingw32/lib/libz.a -DZLIB_INCLUDE_DIR=/usr/x86_64-w64-mingw32/include \
         >"$work/png.log"
     cmake --build "$work/png" --parallel "$JOBS" --target install >>"$work/png.log"
+    cmake -S "$work/src/expat/expat" -B "$work/expat" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+        -Wno-dev -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DEXPAT_SHARED_LIBS=OFF \
+        -DEXPAT_BUILD_TOOLS=OFF -DEXPAT_BUILD_EXAMPLES=OFF -DEXPAT_BUILD_TESTS=OFF -DEXPAT_BUILD_DOCS=OFF \
+        >"$work/expat.log"
+    # Debian's security mends test XML_DTD's value; its CMake template defines it empty.
+    sed -i 's|^#define XML_DTD$|#define XML_DTD 1|' "$work/expat/expat_config.h"
+    cmake --build "$work/expat" --parallel "$JOBS" --target install >>"$work/expat.log"
 
     # The framework reads libjpeg's internals (JPEG_INTERNALS), and declares
     # the library inside a namespace of its own: the Windows jconfig.h would

@@ -1,4 +1,5 @@
 #include "Arpeggiator.h"
+#include "MidiRoom.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,9 +13,8 @@ constexpr int maxOctaves = 4;
 constexpr size_t maxHeld = 128;
 constexpr size_t maxExpansion = maxHeld * maxOctaves;
 constexpr size_t maxPattern = 2 * maxExpansion;
-// Room for a burst of a few thousand events (about 9 bytes each) before the
-// output would have to grow on the audio thread.
-constexpr size_t outputBytes = 65536;
+// The block's own events pass through, and the steps' notes come on top.
+constexpr size_t outputBytes = maxBlockMidiBytes + 8192;
 
 constexpr double minStepSamples = 8.0;
 // A key pressed this soon after a grid point still plays that point.

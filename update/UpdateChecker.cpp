@@ -1,5 +1,6 @@
 #include "UpdateChecker.h"
 
+#include "ManifestAddress.h"
 #include "UpdateSettings.h"
 #include "platform/Platform.h"
 
@@ -10,6 +11,11 @@ namespace
 bool isSuccessStatus(int code) noexcept
 {
     return code >= 200 && code <= 299;
+}
+
+bool isRedirectStatus(int code) noexcept
+{
+    return code == 301 || code == 302 || code == 303 || code == 307 || code == 308;
 }
 } // namespace
 
@@ -22,53 +28,51 @@ UpdateChecker::Worker::Worker(std::shared_ptr<Shared> check)
 void UpdateChecker::Worker::run()
 {
     auto& check = *shared;
-    auto stream = std::make_unique<juce::WebInputStream>(juce::URL(check.manifestUrl), false);
-    stream->withConnectionTimeout(connectionTimeoutMs).withNumRedirectsToFollow(redirectsFollowed);
-
-    {
-        const juce::ScopedLock lock(check.streamLock);
-        if (check.cancelled.load() != 0 || threadShouldExit())
-        {
-            check.status.exchange(failed);
-            return;
-        }
-        check.activeStream = stream.get();
-    }
-
-    // An error page or a redirect chain cut short is no manifest: the check
-    // fails, so the next editor tries again.
-    const bool connected = stream->connect(nullptr) && isSuccessStatus(stream->getStatusCode());
-
+    juce::String address = check.manifestUrl;
     juce::MemoryOutputStream body;
-    bool broken = false;
-    if (connected)
+    bool fetched = false;
+
+    // Redirects are followed here, not by the transfer itself, so that every
+    // hop is checked before anything is sent to it.
+    for (int hop = 0;; ++hop)
     {
-        char chunk[readChunkBytes];
-        while (check.cancelled.load() == 0 && !threadShouldExit() && !stream->isExhausted() &&
-               body.getDataSize() <= (size_t)responseCapBytes)
+        auto stream = std::make_unique<juce::WebInputStream>(juce::URL(address), false);
+        stream->withConnectionTimeout(connectionTimeoutMs).withNumRedirectsToFollow(0);
+
         {
-            const auto got = stream->read(chunk, readChunkBytes);
-            if (got <= 0)
+            const juce::ScopedLock lock(check.streamLock);
+            if (check.cancelled.load() != 0 || threadShouldExit())
                 break;
-            body.write(chunk, (size_t)got);
+            check.activeStream = stream.get();
         }
-        // A transfer that ended early (a dropped connection, a short body) is not
-        // taken as a complete manifest. Stopping at the size cap is no error.
-        // Windows' networking ends the read of a dropped connection without an
-        // error, so the announced length is checked as well.
-        const auto announced = stream->getTotalLength();
-        const bool cappedOff = body.getDataSize() > (size_t)responseCapBytes;
-        broken = stream->isError() ||
-                 (!cappedOff && announced >= 0 && body.getDataSize() < static_cast<size_t>(announced));
+
+        const bool connected = stream->connect(nullptr);
+        const auto status = stream->getStatusCode();
+        juce::String next;
+        bool complete = false;
+        if (connected && isRedirectStatus(status))
+            next = manifest_address::nextHop(check.manifestUrl, address,
+                                             stream->getResponseHeaders().getValue("Location", {}));
+        // An error page or a redirect refused or cut short is no manifest: the
+        // check fails, so the next editor tries again.
+        else if (connected && isSuccessStatus(status))
+            complete = readBody(*stream, check, body);
+
+        {
+            const juce::ScopedLock lock(check.streamLock);
+            check.activeStream = nullptr;
+        }
+        stream.reset();
+
+        if (next.isEmpty() || hop >= redirectsFollowed)
+        {
+            fetched = complete;
+            break;
+        }
+        address = next;
     }
 
-    {
-        const juce::ScopedLock lock(check.streamLock);
-        check.activeStream = nullptr;
-    }
-    stream.reset();
-
-    if (!connected || broken || check.cancelled.load() != 0 || threadShouldExit())
+    if (!fetched || check.cancelled.load() != 0 || threadShouldExit())
     {
         check.status.exchange(failed);
         return;
@@ -87,6 +91,28 @@ void UpdateChecker::Worker::run()
         check.result = parsed;
     }
     check.status.exchange(done);
+}
+
+bool UpdateChecker::Worker::readBody(juce::WebInputStream& stream, const Shared& check,
+                                     juce::MemoryOutputStream& body)
+{
+    char chunk[readChunkBytes];
+    while (check.cancelled.load() == 0 && !threadShouldExit() && !stream.isExhausted() &&
+           body.getDataSize() <= (size_t)responseCapBytes)
+    {
+        const auto got = stream.read(chunk, readChunkBytes);
+        if (got <= 0)
+            break;
+        body.write(chunk, (size_t)got);
+    }
+    // A transfer that ended early (a dropped connection, a short body) is not
+    // taken as a complete manifest. Stopping at the size cap is no error.
+    // Windows' networking ends the read of a dropped connection without an
+    // error, so the announced length is checked as well.
+    const auto announced = stream.getTotalLength();
+    const bool cappedOff = body.getDataSize() > (size_t)responseCapBytes;
+    return !stream.isError() &&
+           (cappedOff || announced < 0 || body.getDataSize() >= static_cast<size_t>(announced));
 }
 
 //==============================================================================
@@ -147,9 +173,15 @@ std::shared_ptr<UpdateChecker::Shared> UpdateChecker::CheckRegistry::acquire()
     return check;
 }
 
-bool UpdateChecker::CheckRegistry::shutdown(int budgetMs)
+UpdateChecker::CheckRegistry::ShutdownReport UpdateChecker::CheckRegistry::shutdown(int budgetMs)
 {
-    const auto startMs = platform::highResolutionMilliseconds();
+    return shutdown(budgetMs, [] { return platform::highResolutionMilliseconds(); });
+}
+
+UpdateChecker::CheckRegistry::ShutdownReport
+UpdateChecker::CheckRegistry::shutdown(int budgetMs, ShutdownBudget::Clock clock)
+{
+    const ShutdownBudget budget(budgetMs, std::move(clock));
     std::vector<Worker*> stopping;
     {
         const std::lock_guard<std::mutex> lock(mutex);
@@ -170,16 +202,18 @@ bool UpdateChecker::CheckRegistry::shutdown(int budgetMs)
         }
     }
 
-    bool allStopped = true;
+    ShutdownReport report;
     for (auto* worker : stopping)
     {
-        const auto remaining = (int)(budgetMs - (platform::highResolutionMilliseconds() - startMs));
-        if (!worker->waitForThreadToExit(juce::jmax(remaining, 0)))
-            allStopped = false;
+        const auto wait = budget.remainingMs();
+        report.waitsMs.push_back(wait);
+        if (!worker->waitForThreadToExit(wait))
+            report.allStopped = false;
     }
+    report.tookMs = budget.elapsedMs();
 
     const std::lock_guard<std::mutex> lock(mutex);
-    if (!allStopped)
+    if (!report.allStopped)
     {
         // Abandoned: a worker still running keeps its objects for as long as it
         // runs, and the module stays mapped under it.
@@ -189,7 +223,7 @@ bool UpdateChecker::CheckRegistry::shutdown(int budgetMs)
         platform::pinCurrentModule();
     }
     workers.clear();
-    return allStopped;
+    return report;
 }
 
 int UpdateChecker::CheckRegistry::workersStarted() const

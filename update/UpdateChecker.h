@@ -3,6 +3,8 @@
 #include <juce_core/juce_core.h>
 #include <juce_events/juce_events.h>
 
+#include "ShutdownBudget.h"
+
 #include <array>
 #include <atomic>
 #include <memory>
@@ -57,6 +59,9 @@ public:
         Shared& getShared() const noexcept { return *shared; }
 
     private:
+        // Reads up to the cap; false when the transfer broke off.
+        bool readBody(juce::WebInputStream& stream, const Shared& check, juce::MemoryOutputStream& body);
+
         std::shared_ptr<Shared> shared;
     };
 
@@ -78,9 +83,18 @@ public:
         explicit CheckRegistry(juce::String fixedManifestUrl = {}, bool installsShutdownHook = false);
         ~CheckRegistry();
 
+        struct ShutdownReport
+        {
+            bool allStopped = true;
+            std::vector<int> waitsMs; // what each worker was granted, in order
+            double tookMs = 0.0;      // from the start to the last wait's end, on the budget's clock
+        };
+
         std::shared_ptr<Shared> acquire();
-        // Cancels and stops every worker within the budget; true when all stopped.
-        bool shutdown(int budgetMs = shutdownBudgetMs);
+        // Cancels every worker and waits for them all within one budget, taken
+        // on the platform's high-resolution clock or on the one given.
+        ShutdownReport shutdown(int budgetMs = shutdownBudgetMs);
+        ShutdownReport shutdown(int budgetMs, ShutdownBudget::Clock clock);
 
         int workersStarted() const;
         bool isShuttingDown() const;

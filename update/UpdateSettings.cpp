@@ -1,5 +1,7 @@
 #include "UpdateSettings.h"
 
+#include "ManifestAddress.h"
+
 #include "platform/Platform.h"
 
 namespace update_settings
@@ -7,7 +9,7 @@ namespace update_settings
 juce::String manifestAddressInUse()
 {
     const auto local = platform::environmentVariable("VELMOR_UPDATE_MANIFEST_URL");
-    if (local.startsWith("http://127.0.0.1:") || local.startsWith("http://127.0.0.1/"))
+    if (manifest_address::isLoopbackTestAddress(local))
         return local;
     return manifestAddress;
 }

@@ -1,5 +1,7 @@
 #include "VelmorUpdateDialog.h"
 
+#include "LongWords.h"
+
 namespace
 {
 const juce::Colour boxFill{0xff1b2130};
@@ -11,6 +13,8 @@ const juce::Colour updateFill{0xff5aa0ff};
 const juce::Colour quietFill{0xff2a3244};
 constexpr int inset = 20;
 constexpr int separatorOffset = 66;
+constexpr int designWidth = 1480;
+constexpr int designHeight = 936;
 
 // English, then the Japanese in full-width parentheses.
 juce::String caption(const char* english, const char* japanese)
@@ -83,6 +87,9 @@ VelmorUpdateDialog::VelmorUpdateDialog()
     for (auto* child : std::initializer_list<juce::Component*>{
              &titleLabel, &versionLabel, &notesLabel, &notesEditor, &updateButton, &skipButton, &laterButton})
         addAndMakeVisible(child);
+    // Laid out for the editor's design size until the dialog has its own, so
+    // that notes set before then already wrap at a real width.
+    layOut(boxBounds(designWidth, designHeight));
 }
 
 juce::Rectangle<int> VelmorUpdateDialog::boxBounds(int width, int height)
@@ -123,7 +130,13 @@ bool VelmorUpdateDialog::keyPressed(const juce::KeyPress& key)
 
 void VelmorUpdateDialog::resized()
 {
-    const auto box = boxBounds(getWidth(), getHeight());
+    layOut(boxBounds(getWidth(), getHeight()));
+    if (notesLineWidth(false) != notesWrapWidth)
+        showNotes();
+}
+
+void VelmorUpdateDialog::layOut(juce::Rectangle<int> box)
+{
     // Each slice takes what it asks for or what is left, whichever is smaller.
     auto area = box.reduced(inset);
 
@@ -152,6 +165,40 @@ void VelmorUpdateDialog::setTexts(const juce::String& product, const juce::Strin
     auto text = notes.trim();
     if (text.isEmpty())
         text = "No change log was provided." + juce::String::fromUTF8("／変更点の記載はありません");
-    notesEditor.setText(text, false);
+    notesText = text;
+    showNotes();
+}
+
+int VelmorUpdateDialog::notesLineWidth(bool withScrollBar) const
+{
+    // The text editor wraps at its view's width less its indent and the 2
+    // pixels it keeps clear at the right edge.
+    constexpr int rightEdgeSpace = 2;
+    for (auto* child : notesEditor.getChildren())
+        if (auto* view = dynamic_cast<const juce::Viewport*>(child))
+        {
+            const bool barShown = view->getMaximumVisibleWidth() < view->getWidth();
+            const auto visible = withScrollBar && !barShown ? view->getWidth() - view->getScrollBarThickness()
+                                                            : view->getMaximumVisibleWidth();
+            return juce::jmax(1, visible - notesEditor.getLeftIndent() - rightEdgeSpace);
+        }
+    // Not found: as narrow as with its scroll bar shown.
+    return juce::jmax(1, notesEditor.getWidth() - notesEditor.getBorder().getLeftAndRight() -
+                             notesEditor.getLookAndFeel().getDefaultScrollbarWidth() -
+                             notesEditor.getLeftIndent() - rightEdgeSpace);
+}
+
+void VelmorUpdateDialog::showNotes()
+{
+    // First as narrow as with the scroll bar shown, which long notes bring, so
+    // that the text editor never splits a piece again; then at the full width
+    // when the bar stays hidden.
+    notesWrapWidth = notesLineWidth(true);
+    notesEditor.setText(breakLongWords(notesText, notesEditor.getFont(), (float)notesWrapWidth), false);
+    if (notesLineWidth(false) != notesWrapWidth)
+    {
+        notesWrapWidth = notesLineWidth(false);
+        notesEditor.setText(breakLongWords(notesText, notesEditor.getFont(), (float)notesWrapWidth), false);
+    }
     notesEditor.setCaretPosition(0);
 }

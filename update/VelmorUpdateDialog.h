@@ -35,5 +35,12 @@ public:
     juce::TextButton laterButton;
 
 private:
+    void layOut(juce::Rectangle<int> box);
+    void showNotes();
+    int notesLineWidth(bool withScrollBar) const;
+
+    juce::String notesText;
+    int notesWrapWidth = 0; // the width notesText was broken for in notesEditor
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(VelmorUpdateDialog)
 };

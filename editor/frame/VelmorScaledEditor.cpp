@@ -7,6 +7,7 @@
 #include "update/UpdateSettings.h"
 
 #include <cmath>
+#include <optional>
 
 namespace
 {
@@ -54,6 +55,13 @@ VelmorScaledEditor::~VelmorScaledEditor()
 juce::ValueTree VelmorScaledEditor::getSettingsTree()
 {
     return {};
+}
+
+void VelmorScaledEditor::useSettings(const std::function<void(juce::ValueTree&)>& use)
+{
+    auto settings = getSettingsTree();
+    if (settings.isValid())
+        use(settings);
 }
 
 juce::Component* VelmorScaledEditor::getOverlayComponent()
@@ -117,8 +125,10 @@ void VelmorScaledEditor::initialiseCanvas(double defaultScale)
 
     setWantsKeyboardFocus(true);
 
-    const auto settings = getSettingsTree();
-    if (!(bool)settings.getProperty(updateCheckOffId, false))
+    bool checkOff = false;
+    useSettings([&checkOff](juce::ValueTree& settings)
+                { checkOff = (bool)settings.getProperty(updateCheckOffId, false); });
+    if (!checkOff)
         startUpdateCheck();
 
     startTimer(timerPeriodMs);
@@ -276,14 +286,21 @@ void VelmorScaledEditor::applyContextMenuResult(juce::ValueTree settings, int re
 
 void VelmorScaledEditor::showContextMenu(juce::Component* target, juce::Point<int> screenPoint)
 {
-    auto settings = getSettingsTree();
-    if (!settings.isValid())
+    std::optional<juce::PopupMenu> menu;
+    useSettings([&menu](juce::ValueTree& settings) { menu = createContextMenu(settings); });
+    if (!menu.has_value())
         return;
     const auto options = juce::PopupMenu::Options().withTargetComponent(target).withTargetScreenArea(
         {screenPoint.x, screenPoint.y, 1, 1});
-    // The tree is held by value: the choice lands even when the editor closed meanwhile.
-    createContextMenu(settings).showMenuAsync(options, [settings](int result)
-                                              { applyContextMenuResult(settings, result); });
+    // The choice is applied through the frame, under the same rule as every
+    // other use of the tree; a menu outliving its editor changes nothing.
+    menu->showMenuAsync(options,
+                        [frame = juce::Component::SafePointer<VelmorScaledEditor>(this)](int result)
+                        {
+                            if (frame != nullptr)
+                                frame->useSettings([result](juce::ValueTree& settings)
+                                                   { applyContextMenuResult(settings, result); });
+                        });
 }
 
 void VelmorScaledEditor::saveScaleIfUserResized()
@@ -302,14 +319,15 @@ void VelmorScaledEditor::startUpdateCheck()
 
 void VelmorScaledEditor::pollUpdateNotice()
 {
-    auto tree = getSettingsTree();
-    if (!tree.isValid())
+    std::optional<juce::String> dismissed;
+    useSettings([&dismissed](juce::ValueTree& settings)
+                { dismissed = settings.getProperty(updateDismissedId).toString(); });
+    if (!dismissed.has_value())
         return;
 
     const auto result = updateChecker.getResult();
-    const auto dismissed = tree.getProperty(updateDismissedId).toString();
     const bool wanted =
-        result.hasUpdate && result.version.isNotEmpty() && !noticeSuppressed && result.version != dismissed;
+        result.hasUpdate && result.version.isNotEmpty() && !noticeSuppressed && result.version != *dismissed;
 
     if (!wanted)
     {
@@ -333,9 +351,10 @@ void VelmorScaledEditor::pollUpdateNotice()
         if (url.isNotEmpty())
             download_link::open(url, updatePageOpener);
     };
-    updateNotice->onSkip = [this, tree, version]() mutable
+    updateNotice->onSkip = [this, version]
     {
-        tree.setProperty(updateDismissedId, version, nullptr);
+        useSettings([&version](juce::ValueTree& settings)
+                    { settings.setProperty(updateDismissedId, version, nullptr); });
         updateNotice.reset();
     };
     updateNotice->onLater = [this]

@@ -44,6 +44,10 @@ public:
 
     // The tree whose "updateCheckOff" the right-click menu toggles; invalid by default.
     virtual juce::ValueTree getSettingsTree();
+    // Every read and write of that tree runs inside this, and only when the tree
+    // is valid. A tree that hosts change from threads of their own (the
+    // plug-in's state) is used under their lock.
+    virtual void useSettings(const std::function<void(juce::ValueTree&)>& use);
     virtual void layoutCanvas() = 0;
     virtual void paintCanvas(juce::Graphics& g) = 0;
     // A direct child of the editor, outside the canvas, given the editor's whole bounds.

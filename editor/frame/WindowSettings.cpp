@@ -1,12 +1,14 @@
 #include "WindowSettings.h"
 
+#include "presets/SettingsXml.h"
+
 namespace window_settings
 {
 std::optional<double> readScale(const juce::File& file)
 {
-    if (file == juce::File() || !file.existsAsFile())
-        return std::nullopt;
-    const auto xml = juce::parseXML(file);
+    // A file that is not a small, regular, well-formed file counts as absent.
+    const auto settings = velmor::readSettingsXml(file);
+    const auto& xml = settings.xml;
     if (xml == nullptr || !xml->hasAttribute("scale"))
         return std::nullopt;
     const auto scale = xml->getDoubleAttribute("scale");

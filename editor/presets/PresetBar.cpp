@@ -138,7 +138,7 @@ void PresetBar::tickCopyFlash()
 
 void PresetBar::updateBadge()
 {
-    const auto ref = velmor::readPresetRef(processor.getParameterState().state);
+    const auto ref = processor.currentPresetRef();
     auto& state = processor.getParameterState();
     if (isFactoryIndex(ref.program))
     {
@@ -218,8 +218,7 @@ void PresetBar::addMenuEntries(juce::PopupMenu& menu, const std::vector<presetme
                 const int index = choice.index;
                 component = std::make_unique<PresetMenuItem>(
                     entry.text, bankFeatures[static_cast<size_t>(index)], entry.accent,
-                    [this, index]
-                    { return velmor::readPresetRef(processor.getParameterState().state).program == index; },
+                    [this, index] { return processor.currentPresetRef().program == index; },
                     favourites.isFavorite(entry.text));
             }
             else
@@ -233,7 +232,7 @@ void PresetBar::addMenuEntries(juce::PopupMenu& menu, const std::vector<presetme
                     entry.accent,
                     [this, name]
                     {
-                        const auto ref = velmor::readPresetRef(processor.getParameterState().state);
+                        const auto ref = processor.currentPresetRef();
                         return ref.program == velmor::PresetRef::userPreset && ref.userName == name;
                     },
                     favourites.isFavorite(name));
@@ -263,7 +262,7 @@ void PresetBar::onPresetBoxChange()
 
 void PresetBar::refreshPresetBox()
 {
-    const auto ref = velmor::readPresetRef(processor.getParameterState().state);
+    const auto ref = processor.currentPresetRef();
     lastPresetProgram = ref.program;
     lastPresetUser = ref.userName;
     if (ref.program >= 0)
@@ -309,7 +308,7 @@ void PresetBar::updateCompareButtons()
 
 void PresetBar::toggleCurrentFavourite()
 {
-    const auto ref = velmor::readPresetRef(processor.getParameterState().state);
+    const auto ref = processor.currentPresetRef();
     if (!isFactoryIndex(ref.program))
         return;
     const auto name = getFactoryPresetName(ref.program);

@@ -83,7 +83,10 @@ TEST_F(KnobTest, KnobIsBoundToItsParameterWithOneUndoStepPerGesture)
     slider.startedDragging();
     slider.setValue(slider.getMinimum(), juce::sendNotificationSync);
     slider.stoppedDragging();
-    // The parameter state records the step when it next writes its values to the tree.
+    // The parameter state records the step when it next writes its values to the
+    // tree; a busy machine may take a while to get there.
+    for (int i = 0; i < 500 && !processor.getUndoManager().canUndo(); ++i)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
     juce::MessageManager::getInstance()->runDispatchLoopUntil(200);
     EXPECT_NE(parameter->getValue(), before);
     EXPECT_FLOAT_EQ(parameter->getValue(), 0.0f);

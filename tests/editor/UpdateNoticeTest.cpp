@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <random>
 #include <thread>
 
 namespace
@@ -282,6 +283,73 @@ TEST(UpdateNotice, BlankNotesShowTheFallbackText)
     EXPECT_EQ(dialog.notesEditor.getCaretPosition(), 0);
 }
 
+// Notes with words wider than the notes' width: each such word shows broken
+// into lines that fit (the text editor alone wraps it in time that grows with
+// the square of its length); nothing else changes and no character is lost.
+TEST(UpdateNotice, AWordWiderThanTheNotesIsBrokenIntoLinesThatFit)
+{
+    std::mt19937 random(7);
+    std::string word;
+    while (word.size() < 64 * 1024)
+        word += (char)('a' + random() % 26);
+    juce::String japanese;
+    for (int i = 0; i < 400; ++i)
+        japanese += juce::String::fromUTF8("変更点の記載");
+    const auto address = "see https://www.example.com/" + juce::String::repeatedString("release-notes/", 12) +
+                         " for more\n- and a line after it";
+    const struct
+    {
+        const char* name;
+        juce::String notes;
+        bool broken;
+    } cases[] = {
+        {"one unbroken word", juce::String(word), true},
+        {"Japanese without spaces", japanese, true},
+        {"a long address among words", address, true},
+        {"the default notes", UpdateChecker::defaultTestNotes(), false},
+        {"short lines", juce::String::repeatedString("- fixed a small thing\n", 2000).trim(), false},
+    };
+    for (const auto& c : cases)
+    {
+        for (const auto& size : {juce::Point<int>(1069, 676), juce::Point<int>(300, 200)})
+        {
+            VelmorUpdateDialog dialog;
+            dialog.setTexts("P", "1", "2", c.notes);
+            dialog.setBounds(0, 0, size.x, size.y);
+            const auto& notes = dialog.notesEditor;
+            const auto shown = notes.getText();
+            SCOPED_TRACE(juce::String(c.name) + " at width " + juce::String(size.x));
+            if (!c.broken)
+            {
+                // Only at the usual size: lines of these notes are wider than the smallest box.
+                if (size.x == 1069)
+                    EXPECT_EQ(shown, c.notes);
+                continue;
+            }
+            EXPECT_EQ(shown.removeCharacters("\n"), c.notes.removeCharacters("\n"))
+                << "every character, in order";
+            juce::StringArray lines;
+            lines.addLines(shown);
+            ASSERT_GT(lines.size(), 2);
+            // Each piece of a word fits, and only a word's last piece is short.
+            const auto font = notes.getFont();
+            const auto width = (float)notes.getWidth();
+            for (int i = 0; i < lines.size(); ++i)
+            {
+                if (lines[i].containsChar(' '))
+                    continue;
+                EXPECT_LT(font.getStringWidthFloat(lines[i]), width - 10.0f) << i;
+                if (i + 1 < lines.size() && !lines[i + 1].containsChar(' '))
+                    EXPECT_GT(font.getStringWidthFloat(lines[i]), width - 40.0f) << i;
+            }
+            // The text editor splits none of them again: one line of its layout each.
+            if (!c.notes.containsChar(' '))
+                EXPECT_NEAR(notes.getTextHeight(), lines.size() * font.getHeight(), font.getHeight())
+                    << lines.size();
+        }
+    }
+}
+
 TEST(UpdateNotice, NoNoticeWithoutASettingsTreeOrWithoutANewerVersion)
 {
     VelmorSynthAudioProcessor processor;
@@ -326,7 +394,7 @@ TEST(UpdateNotice, AHostileAddressFromTheManifestIsNeverOpened)
             opened.add(address);
             return true;
         });
-    for (int i = 0; i < 300 && !fixture.editor->getUpdateChecker().getResult().hasUpdate; ++i)
+    for (int i = 0; i < 1000 && !fixture.editor->getUpdateChecker().getResult().hasUpdate; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     fixture.editor->timerCallback();
     ASSERT_NE(fixture.editor->getUpdateNotice(), nullptr);

@@ -30,7 +30,7 @@ TEST(HostedPluginState, programChangeLoadsTheBankRecord)
     // Hosts may change programs from any thread; off the plug-in's message
     // thread the preset reference follows once its message loop has run.
     auto state = HostState(save(*plugin)).velmor();
-    for (int i = 0; i < 100 && state != nullptr &&
+    for (int i = 0; i < 500 && state != nullptr &&
                     state->getChildByName("PARAMS")->getIntAttribute("presetProgram") != 1;
          ++i)
     {

@@ -5,10 +5,15 @@
 
 #include "platform/SafeFile.h"
 
+#include <algorithm>
+#include <atomic>
 #include <string>
 #if !JUCE_WINDOWS
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
+#include <thread>
+#include <vector>
 
 using namespace testing_support;
 
@@ -147,4 +152,121 @@ TEST(SafeFile, everyFailingStepLeavesTheOldFileAndNoTemporaryFile)
     ASSERT_TRUE(file.deleteFile());
     forEveryFailingStep([&] { return platform::writeFileVerified(file, after); },
                         [&](int step) { EXPECT_FALSE(file.exists()) << "step " << step; });
+}
+
+TEST(SafeFile, creatingAFileNeverReplacesOrFollowsWhatHoldsTheName)
+{
+    const ScopedSettingsFolder settings;
+    const auto file = settings.file("Presets.xml.bak");
+    const auto bytes = payload(150 * 1024, 3) + std::string("\0\r\n\xff", 4);
+    ASSERT_EQ(platform::createFileVerified(file, bytes.data(), bytes.size()),
+              platform::CreateResult::created);
+    EXPECT_TRUE(contentOf(file) == bytes);
+    EXPECT_EQ(platform::createFileVerified(file, "other", 5), platform::CreateResult::exists);
+    EXPECT_TRUE(contentOf(file) == bytes);
+
+    const auto target = settings.file("target.xml");
+    ASSERT_TRUE(target.replaceWithText("target"));
+    struct Case
+    {
+        const char* what;
+        std::function<void(const juce::File&)> arrange;
+    };
+    const Case cases[] = {
+        {"a folder", [](const juce::File& at) { ASSERT_TRUE(at.getChildFile("inside").create()); }},
+        {"a link to a file", [&](const juce::File& at) { link(target.getFullPathName(), at); }},
+        {"a dangling link", [&](const juce::File& at) { link("nowhere.xml", at); }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        // Wine 8 makes a Unix link, which Windows' file calls do not see as a link.
+        if (runningUnderWine() && juce::String(c.what).contains("link"))
+            continue;
+        const auto taken = settings.file(juce::String("taken ") + c.what);
+        c.arrange(taken);
+        EXPECT_EQ(platform::createFileVerified(taken, "new", 3), platform::CreateResult::exists);
+        EXPECT_TRUE(taken.isDirectory() || isLink(taken));
+    }
+    EXPECT_EQ(contentOf(target), "target");
+    EXPECT_EQ(strayFiles(settings.folder, {"Presets.xml.bak", "target.xml", "taken a folder",
+                                           "taken a link to a file", "taken a dangling link"}),
+              juce::StringArray());
+}
+
+TEST(SafeFile, ofThreadsCreatingOneNameAtOnceExactlyOneSucceeds)
+{
+    const ScopedSettingsFolder settings;
+    const auto file = settings.file("Presets.xml.bak");
+    constexpr int threads = 8;
+    for (int round = 0; round < 20; ++round)
+    {
+        file.deleteFile();
+        std::vector<std::string> contents;
+        for (int i = 0; i < threads; ++i)
+            contents.push_back(payload(4096 + static_cast<std::size_t>(i), static_cast<char>(i)));
+        std::vector<platform::CreateResult> results(threads, platform::CreateResult::failed);
+        std::atomic<int> ready{0};
+        std::vector<std::thread> workers;
+        for (int i = 0; i < threads; ++i)
+            workers.emplace_back(
+                [&, i]
+                {
+                    ++ready;
+                    while (ready < threads)
+                        std::this_thread::yield();
+                    results[static_cast<std::size_t>(i)] =
+                        platform::createFileVerified(file, contents[static_cast<std::size_t>(i)].data(),
+                                                     contents[static_cast<std::size_t>(i)].size());
+                });
+        for (auto& worker : workers)
+            worker.join();
+
+        const auto winner = std::find(results.begin(), results.end(), platform::CreateResult::created);
+        ASSERT_NE(winner, results.end()) << "round " << round;
+        EXPECT_EQ(std::count(results.begin(), results.end(), platform::CreateResult::created), 1)
+            << "round " << round;
+        EXPECT_EQ(std::count(results.begin(), results.end(), platform::CreateResult::exists), threads - 1)
+            << "round " << round;
+        EXPECT_TRUE(contentOf(file) == contents[static_cast<std::size_t>(winner - results.begin())])
+            << "round " << round;
+        EXPECT_EQ(strayFiles(settings.folder, {"Presets.xml.bak"}), juce::StringArray()) << "round " << round;
+    }
+}
+
+TEST(SafeFile, everyFailingStepOfACreateLeavesTheNameFree)
+{
+    const ScopedSettingsFolder settings;
+    const auto file = settings.file("Presets.xml.bak");
+    const auto bytes = payload(200 * 1024, 4);
+    const int steps = forEveryFailingStep(
+        [&] {
+            return platform::createFileVerified(file, bytes.data(), bytes.size()) ==
+                   platform::CreateResult::created;
+        },
+        [&](int step)
+        {
+            EXPECT_FALSE(file.exists() || isLink(file)) << "step " << step;
+            EXPECT_EQ(strayFiles(settings.folder, {}), juce::StringArray()) << "step " << step;
+        });
+    EXPECT_GE(steps, 8); // open, writes, flush, close, open, reads, the move
+    EXPECT_TRUE(contentOf(file) == bytes);
+}
+
+TEST(SafeFile, aReadStopsAtItsSizeLimit)
+{
+    const ScopedSettingsFolder settings;
+    const auto file = settings.file("Window.xml");
+    const auto bytes = payload(platform::settingsFileLimit, 'w');
+    ASSERT_TRUE(file.replaceWithData(bytes.data(), bytes.size()));
+    std::string text;
+    EXPECT_EQ(platform::readWholeFile(file, text, platform::settingsFileLimit), platform::ReadResult::ok);
+    EXPECT_EQ(text, bytes);
+
+    ASSERT_TRUE(file.appendData("x", 1));
+    EXPECT_EQ(platform::readWholeFile(file, text, platform::settingsFileLimit), platform::ReadResult::failed);
+    EXPECT_TRUE(text.empty());
+    // Without a limit, as for the preset library, the same file reads whole.
+    EXPECT_EQ(platform::readWholeFile(file, text), platform::ReadResult::ok);
+    EXPECT_EQ(text.size(), platform::settingsFileLimit + 1);
 }

@@ -36,8 +36,8 @@ juce::String bytesOf(const juce::File& file)
     return juce::String::fromUTF8(text.data(), static_cast<int>(text.size()));
 }
 
-const juce::StringArray settingsFiles{"UserPresets.xml", "UserPresets.xml.bak", "UserPresets.xml.lock",
-                                      "Favorites.xml", "Favorites.xml.lock"};
+const juce::StringArray settingsFiles{"UserPresets.xml",      "UserPresets.xml.bak", "UserPresets.xml.2.bak",
+                                      "UserPresets.xml.lock", "Favorites.xml",       "Favorites.xml.lock"};
 
 struct UserFiles : UserPresetFolderTest
 {
@@ -66,6 +66,7 @@ TEST_F(UserFiles, everyFailingStepOfASaveOrDeleteKeepsTheFileAndTheBackup)
     {
         SCOPED_TRACE(c.what);
         backupFile().deleteFile();
+        settings.file("UserPresets.xml.2.bak").deleteFile();
         presetFile().deleteFile();
         reopen();
         ASSERT_TRUE(store().savePreset("A"));
@@ -75,29 +76,34 @@ TEST_F(UserFiles, everyFailingStepOfASaveOrDeleteKeepsTheFileAndTheBackup)
             ASSERT_TRUE(presetFile().replaceWithText("<damaged one"));
             reopen(); // backs up the first damaged file
             ASSERT_EQ(bytesOf(backupFile()), "<damaged one");
-            ASSERT_TRUE(presetFile().replaceWithText("<damaged two"));
+            ASSERT_TRUE(presetFile().replaceWithText("<damaged, the second"));
         }
         const auto fileBefore = bytesOf(presetFile());
         const auto backupBefore = bytesOf(backupFile());
+        const auto secondBackup = settings.file("UserPresets.xml.2.bak");
 
         const int steps =
             forEveryFailingStep([&] { return c.change(store()); },
                                 [&](int step)
                                 {
                                     EXPECT_EQ(bytesOf(presetFile()), fileBefore) << "step " << step;
-                                    // The backup is either the old one or a complete copy of
-                                    // the unreadable file, never anything in between.
-                                    const auto backup = bytesOf(backupFile());
-                                    EXPECT_TRUE(backup == backupBefore || backup == fileBefore)
+                                    // The first damaged file's backup stays; the second one's is
+                                    // either missing or complete, never anything in between.
+                                    EXPECT_EQ(bytesOf(backupFile()), backupBefore) << "step " << step;
+                                    const auto backup = bytesOf(secondBackup);
+                                    EXPECT_TRUE(backup == "<none>" || (c.unreadable && backup == fileBefore))
                                         << "step " << step << ": " << backup;
                                     EXPECT_EQ(store().getPresetNames(), c.namesAfter) << "step " << step;
                                     EXPECT_EQ(strayFiles(settings.folder, settingsFiles), juce::StringArray())
                                         << "step " << step;
                                 });
-        // Reading the file, and writing it (twice with the backup) through every checked step.
-        EXPECT_GE(steps, c.unreadable ? 18 : 10);
+        // Reading the file, and writing it through every checked step; with the
+        // backup, reading the file again and making the copy, which a later
+        // attempt finds made and reads back instead.
+        EXPECT_GE(steps, c.unreadable ? 16 : 10);
         EXPECT_EQ(presetNamesIn(bytesOf(presetFile())), c.namesAfter);
-        EXPECT_EQ(bytesOf(backupFile()), c.unreadable ? "<damaged two" : "<none>");
+        EXPECT_EQ(bytesOf(backupFile()), c.unreadable ? "<damaged one" : "<none>");
+        EXPECT_EQ(bytesOf(secondBackup), c.unreadable ? "<damaged, the second" : "<none>");
     }
 }
 
@@ -200,8 +206,10 @@ TEST_F(UserFiles, aFolderInPlaceOfTheFileFailsAtOnce)
     const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(store().savePreset("New"));
     EXPECT_FALSE(store().saveToFile());
-    // No retries: a folder will not turn into a file while we wait.
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(250));
+    // No retries: a folder will not turn into a file while we wait. Either save
+    // waiting out the lock once would take longer than this.
+    EXPECT_LT(std::chrono::steady_clock::now() - start,
+              std::chrono::milliseconds(platform::settingsLockTimeoutMs()));
     EXPECT_EQ(store().getPresetNames(), juce::StringArray{"New"});
     EXPECT_TRUE(presetFile().getChildFile("inside").existsAsFile());
     EXPECT_FALSE(backupFile().exists());

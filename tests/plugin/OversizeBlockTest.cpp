@@ -92,3 +92,32 @@ TEST(OversizeBlocks, renderInPiecesOfThePreparedSize)
         EXPECT_GT(*std::max_element(actual.begin(), actual.end()), 0.01f);
     }
 }
+
+// The VST3 wrapper passes on up to about 121 KiB of MIDI in one block (every
+// hidden controller moving several times, and the host's notes). Whatever the
+// processor builds from such a block, the arpeggiator's output and the pieces
+// of a block longer than announced, fits the room reserved in prepare.
+TEST(OversizeBlocks, aFullBlockOfControllerEventsAllocatesNothing)
+{
+    struct Case
+    {
+        bool arpeggiator;
+        int sent; // samples, against 512 announced
+    };
+    constexpr int events = 13000; // about 117 KiB at 9 bytes each
+    for (const auto c : {Case{true, 512}, Case{false, 2048}, Case{true, 2048}})
+    {
+        Rig rig(512);
+        setParameter(*rig.prepared.processor, "arp_on", c.arpeggiator ? 1.0f : 0.0f);
+        std::vector<float> out;
+        rig.render(512, 0.0, {{0, 60}}, out); // settles the arpeggiator's switch
+        rig.prepared.midi.ensureSize(events * 9 + 4096);
+        for (int i = 0; i < events; ++i)
+            rig.prepared.midi.addEvent(juce::MidiMessage::controllerEvent(1 + i % 16, i % 120, i % 128),
+                                       i * c.sent / events);
+        rig.allocations = 0;
+        rig.render(c.sent, 0.5, {}, out);
+        EXPECT_EQ(rig.allocations, 0u)
+            << (c.arpeggiator ? "arpeggiator on, " : "arpeggiator off, ") << c.sent;
+    }
+}

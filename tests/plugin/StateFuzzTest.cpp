@@ -1,3 +1,4 @@
+#include "HangBound.h"
 #include "StateTestSupport.h"
 
 #include "presets/FavoritesStore.h"
@@ -148,6 +149,31 @@ TEST(StateFuzz, damagedStateBlocksNeverBreakThePlugin)
     }
     // The damage must mostly get past the framing, or the restore itself goes untested.
     EXPECT_GT(restored, 1000);
+}
+
+// A saved state cut short inside its document and followed by random bytes, as
+// a damaged project file hands it back (the header still gives the full
+// length): every restore returns, and none changes anything.
+TEST(StateFuzz, randomBytesAfterARealStatesPrefixNeverHangTheRestore)
+{
+    const ScopedSettingsFolder settings;
+    VelmorSynthAudioProcessor processor;
+    setDistinctiveValues(processor, 0.6f);
+    restoreState(processor, saveState(processor));
+    const auto valid = saveState(processor);
+    const auto* bytes = static_cast<const char*>(valid.getData());
+    juce::Random rng(20270102);
+    for (int i = 0; i < 3000; ++i)
+    {
+        juce::MemoryBlock block(bytes,
+                                8 + static_cast<size_t>(rng.nextInt(static_cast<int>(valid.getSize()) - 9)));
+        juce::MemoryBlock noise(static_cast<size_t>(1 + rng.nextInt(600)));
+        rng.fillBitsRandomly(noise.getData(), noise.getSize());
+        block.append(noise.getData(), noise.getSize());
+        finishesWithin(std::chrono::seconds(30), "restore of case " + std::to_string(i),
+                       [&] { restoreState(processor, block); });
+        ASSERT_EQ(saveState(processor), valid) << "case " << i;
+    }
 }
 
 TEST(StateFuzz, damagedSettingsFilesReadAsEmptyOrUsable)

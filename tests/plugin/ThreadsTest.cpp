@@ -1,4 +1,5 @@
 #include "StateTestSupport.h"
+#include "editor/PluginEditor.h"
 
 #include <atomic>
 #include <chrono>
@@ -20,6 +21,30 @@ int lastProgram()
 void runMessageLoop(int milliseconds)
 {
     juce::MessageManager::getInstance()->runDispatchLoopUntil(milliseconds);
+}
+
+// Runs the message loop until the timer's flush has written every value to the
+// tree, for at most a generous ten seconds on a busy machine; then a little
+// longer, for whatever the flush sets off.
+void runMessageLoopUntilFlushed(VelmorSynthAudioProcessor& p, int afterwardsMs)
+{
+    auto& state = p.getParameterState();
+    const auto flushed = [&]
+    {
+        for (auto* param : rangedParameters(p))
+        {
+            const auto* stored =
+                state.state.getChildWithProperty("id", param->getParameterID()).getPropertyPointer("value");
+            if (stored == nullptr ||
+                static_cast<float>(*stored) != state.getRawParameterValue(param->getParameterID())->load())
+                return false;
+        }
+        return true;
+    };
+    for (int i = 0; i < 500 && !flushed(); ++i)
+        runMessageLoop(20);
+    EXPECT_TRUE(flushed()) << "the parameter state never flushed";
+    runMessageLoop(afterwardsMs);
 }
 
 // An edit as the editor's attachments make it: a new transaction, then the value.
@@ -69,19 +94,19 @@ TEST_F(Threads, programValuesFromAHostThreadNeverEnterTheUndoHistory)
         SCOPED_TRACE(editFirst ? "after an edit" : "with an empty history");
         VelmorSynthAudioProcessor p;
         setParameter(p, "cutoff", 300.0f);
-        runMessageLoop(300);
+        runMessageLoopUntilFlushed(p, 100);
         p.getUndoManager().clearUndoHistory();
         if (editFirst)
         {
             editAsTheEditorDoes(p, "resonance", 0.8f);
-            runMessageLoop(300);
+            runMessageLoopUntilFlushed(p, 100);
             ASSERT_EQ(p.getUndoManager().getNumActionsInCurrentTransaction(), 1);
         }
 
         std::thread host([&p] { p.setCurrentProgram(lastProgram()); });
         host.join();
         const auto programValues = normalisedValues(p);
-        runMessageLoop(1000);
+        runMessageLoopUntilFlushed(p, 500);
 
         EXPECT_EQ(presetRef(p).program, lastProgram());
         EXPECT_EQ(p.getUndoManager().canUndo(), editFirst);
@@ -234,4 +259,99 @@ TEST_F(Threads, theHostIsToldOfChangesOnlyWithTheStateLockReleased)
         if (std::string_view(c.name) != "restore")
             EXPECT_GT(host.changes, 0) << c.name;
     }
+}
+
+// The editor's own undo controls while a host saves and restores on a thread of
+// its own: the UNDO, REDO and A>B buttons clicked, Ctrl+Z, Ctrl+Y and
+// Ctrl+Shift+Z pressed, and the tick that enables the buttons by what the
+// history holds. A restore clears the history, freeing the very actions that
+// an undo or redo from the editor may be running.
+TEST_F(Threads, theEditorsUndoAndRedoShareTheHistorySafelyWithAHostSavingAndRestoring)
+{
+    processor.prepareToPlay(48000.0, 256);
+    setDistinctiveValues(processor, 0.4f);
+    // No release check: this binary has no test address for it.
+    processor.getParameterState().state.setProperty("updateCheckOff", true, nullptr);
+    const auto saved = saveState(processor);
+
+    std::unique_ptr<juce::AudioProcessorEditor> created(processor.createEditor());
+    auto* editor = dynamic_cast<VelmorSynthAudioProcessorEditor*>(created.get());
+    ASSERT_NE(editor, nullptr);
+    // The loop below runs the frame's tick itself, once per step: the editor's
+    // own tick and the frame's poll of the settings it keeps in the state.
+    editor->stopTimer();
+    const auto button = [editor](editor_layout::Slot slot)
+    { return dynamic_cast<juce::Button*>(editor->getSlotComponent(slot)); };
+    auto* undoButton = button(editor_layout::Slot::undoButton);
+    auto* redoButton = button(editor_layout::Slot::redoButton);
+    auto* copyButton = button(editor_layout::Slot::copyButton);
+    ASSERT_TRUE(undoButton != nullptr && redoButton != nullptr && copyButton != nullptr);
+
+    std::atomic<bool> stop{false};
+    std::atomic<int> restores{0};
+    std::thread host(
+        [&]
+        {
+            while (!stop.load())
+            {
+                const auto block = saveState(processor);
+                restoreState(processor, restores % 2 == 0 ? saved : block);
+                ++restores;
+            }
+        });
+
+    using juce::ModifierKeys;
+    const juce::KeyPress undoKey('z', ModifierKeys::commandModifier, 0);
+    const juce::KeyPress redoKey('y', ModifierKeys::commandModifier, 0);
+    const juce::KeyPress shiftRedoKey('z', ModifierKeys::commandModifier | ModifierKeys::shiftModifier, 0);
+    int enabledClicks = 0;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    for (int i = 0; std::chrono::steady_clock::now() < end; ++i)
+    {
+        // The tick reads the history to enable the buttons; a click on a
+        // disabled button does nothing, as for the user.
+        editor->timerCallback();
+        // Each redo follows an undo, so that there is something to redo.
+        switch (i % 8)
+        {
+        case 0:
+        case 5:
+            copyButton->triggerClick();
+            break;
+        case 1:
+            enabledClicks += undoButton->isEnabled() ? 1 : 0;
+            undoButton->triggerClick();
+            break;
+        case 2:
+            enabledClicks += redoButton->isEnabled() ? 1 : 0;
+            redoButton->triggerClick();
+            break;
+        case 3:
+        case 6:
+            EXPECT_TRUE(editor->keyPressed(undoKey));
+            break;
+        case 4:
+            EXPECT_TRUE(editor->keyPressed(redoKey));
+            break;
+        default:
+            EXPECT_TRUE(editor->keyPressed(shiftRedoKey));
+            break;
+        }
+        runMessageLoop(1);
+    }
+    stop = true;
+    host.join();
+    runMessageLoop(50);
+
+    EXPECT_GT(restores.load(), 0);
+    EXPECT_GT(enabledClicks, 0) << "the buttons were never enabled: nothing was undone through them";
+    // Once the host is done the buttons say what the history holds.
+    processor.getABCompare().copyToOther();
+    editor->editorTimerTick();
+    EXPECT_TRUE(undoButton->isEnabled());
+    const auto finalState = saveState(processor);
+    created.reset();
+    VelmorSynthAudioProcessor copy;
+    restoreState(copy, finalState);
+    EXPECT_EQ(saveState(copy), finalState);
 }

@@ -3,13 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
 
 // The bank as musicians meet it: each program played where its kind of sound
-// is played, at a fixed seed, held to one loudness, free of accidental clicks
-// and short of the output clipper.
+// is played, at three fixed seeds, held to one loudness, free of accidental
+// clicks and short of the output clipper.
 namespace
 {
 constexpr double rate = 48000.0;
@@ -27,15 +28,35 @@ const std::set<juce::String> fixedRecords{
 
 // Sharp hits and plucks whose four-note chord would reach the clipper at the
 // bank's loudness: they sit up to 4 LU lower, so a chord of them stays clean.
-const std::set<juce::String> heldLower{
-    "Pluck Bass", "Picked Bass", "House Organ Bass", "Synthwave Bass", "Short Blip", "Square Pizz",
-    "Clav",       "Synth Tom",   "Noise Snare",      "Wind",           "Noise Fall", "Ocean",
-    "Laser Zap",  "Pew"};
+const std::set<juce::String> heldLower{"Pluck Bass",
+                                       "Picked Bass",
+                                       "House Organ Bass",
+                                       "Synthwave Bass",
+                                       "Short Blip",
+                                       "Square Pizz",
+                                       "Synth Tom",
+                                       "Noise Snare",
+                                       "Wind",
+                                       "Noise Fall",
+                                       "Ocean",
+                                       "Laser Zap",
+                                       "Pew"};
 
-// Sounds whose click is the sound: drums and the plucked clavinet.
+// The seeds a program is judged at: its start phases and noise differ in each.
+constexpr juce::int64 seeds[] = {1, 2, 3};
+constexpr double seedSpreadLimitLu = 1.5;
+
+// Two oscillators detuned by a few cents beat more slowly than the phrase
+// lasts (a short unison note, likewise, ends before its voices drift apart),
+// so where the beat starts, a matter of the random start phases, moves the
+// phrase's loudness by up to 2.5 LU.
+const std::set<juce::String> beatsSlowerThanThePhrase{"Saw Bass", "Wobble Bass", "Growl Bass",
+                                                      "Analog Mono Bass", "Staccato Strings"};
+
+// Sounds whose click is the sound: the drums.
 bool clickIsTheSound(int program)
 {
-    return getFactoryPresetCategory(program) == "Drum" || getFactoryPresetName(program) == "Clav";
+    return getFactoryPresetCategory(program) == "Drum";
 }
 
 std::unique_ptr<VelmorSynthAudioProcessor> load(int program, juce::int64 seed)
@@ -68,13 +89,26 @@ TEST_P(EveryDesignedProgram, sitsAtTheBankLoudnessCleanlyAndShortOfTheClipper)
     const auto name = getFactoryPresetName(program);
     SCOPED_TRACE(name.toStdString());
 
-    // The same figures velmor-render --all-programs --seed 1 reports.
-    const auto r = render::measureProgram(program, {rate, 1, {}});
-    EXPECT_NEAR(r.registerLufs, targetLufs, heldLower.count(name) > 0 ? 2.0 * toleranceLu : toleranceLu)
-        << render::registerName(r.reg);
-    EXPECT_LT(r.chordPeakDb, chordPeakLimitDb);
-    if (!clickIsTheSound(program))
-        EXPECT_LE(r.onsetDb, onsetLimitDb);
+    std::vector<double> loudness;
+    for (const auto seed : seeds)
+    {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        // The same figures velmor-render --all-programs --seed N reports.
+        const auto r = render::measureProgram(program, {rate, seed, {}});
+        loudness.push_back(r.registerLufs);
+        EXPECT_NEAR(r.registerLufs, targetLufs, heldLower.count(name) > 0 ? 2.0 * toleranceLu : toleranceLu)
+            << render::registerName(r.reg);
+        EXPECT_LT(r.chordPeakDb, chordPeakLimitDb);
+        if (!clickIsTheSound(program))
+        {
+            EXPECT_LE(r.onsetDb, onsetLimitDb);
+        }
+    }
+    if (beatsSlowerThanThePhrase.count(name) == 0)
+    {
+        const auto [quietest, loudest] = std::minmax_element(loudness.begin(), loudness.end());
+        EXPECT_LE(*loudest - *quietest, seedSpreadLimitLu) << "loudness between seeds";
+    }
 }
 
 static std::vector<int> designedPrograms()
@@ -166,4 +200,74 @@ TEST(FactoryBankNames, bubblesRiseInEveryBlip)
         previous = now;
     }
     EXPECT_GT(rises, 2 * falls);
+}
+
+namespace
+{
+// Played in its own register at one seed.
+juce::AudioBuffer<float> playInRegister(const juce::String& name, juce::int64 seed)
+{
+    const int program = programNamed(name);
+    const auto reg = render::registerFor(getFactoryPresetCategory(program), name);
+    auto p = load(program, seed);
+    return render::renderEvents(*p, render::registerPhrase(reg), render::phraseBeats, rate);
+}
+
+// Semitones by which the spectral centroid lies below 1 kHz: more is darker.
+double darknessSemitones(const juce::AudioBuffer<float>& a)
+{
+    return 12.0 * std::log2(1000.0 / render::measure(a, rate).centroidHz);
+}
+
+// The side signal's power against the mid's, in dB: more is wider.
+double sideOverMidDb(const juce::AudioBuffer<float>& a)
+{
+    double side = 0.0, mid = 0.0;
+    for (int i = 0; i < a.getNumSamples(); ++i)
+    {
+        const double l = a.getSample(0, i), r = a.getSample(1, i);
+        mid += (l + r) * (l + r);
+        side += (l - r) * (l - r);
+    }
+    return 10.0 * std::log10(std::max(side, 1.0e-12) / std::max(mid, 1.0e-12));
+}
+
+// A sound whose name promises more of a trait than its sibling has.
+struct Contrast
+{
+    const char* sound;
+    const char* sibling;
+    double (*trait)(const juce::AudioBuffer<float>&);
+    double margin; // in the trait's unit
+};
+
+const Contrast contrasts[] = {
+    {"Soft Square Lead", "Square Lead", darknessSemitones, 4.0}, // a centroid under 0.8 times the sibling's
+    {"Ensemble Strings", "Synth Strings", sideOverMidDb, 3.0},
+};
+} // namespace
+
+TEST(FactoryBankNames, softerAndWiderSiblingsAreClearlySo)
+{
+    for (const auto& c : contrasts)
+        for (const auto seed : seeds)
+        {
+            SCOPED_TRACE(std::string(c.sound) + " against " + c.sibling + ", seed " + std::to_string(seed));
+            const double sound = c.trait(playInRegister(c.sound, seed));
+            const double sibling = c.trait(playInRegister(c.sibling, seed));
+            EXPECT_GE(sound - sibling, c.margin) << sound << " against " << sibling;
+        }
+}
+
+TEST(FactoryBankNames, darkBellStrikesWithoutAClickAtTheFootOfItsRange)
+{
+    // The bell's low-pass softens a jump in level, so it shows most on a low
+    // note, where the tone's own steps are smallest. Eight start phases.
+    const int program = programNamed("Dark Bell");
+    for (juce::int64 seed = 1; seed <= 8; ++seed)
+    {
+        auto p = load(program, seed);
+        const auto note = render::renderEvents(*p, {{0.0, 48, true}}, 0.3, rate, 0.0);
+        EXPECT_LE(render::onsetBurstDb(note, rate), 3.0f) << "seed " << seed;
+    }
 }

@@ -1,6 +1,13 @@
+#include "FileFaultSupport.h"
 #include "StateTestSupport.h"
 
+#include "platform/FileBackup.h"
+#include "platform/FileFaults.h"
+#include "platform/SafeFile.h"
+#include "presets/UserPresetFile.h"
 #include "presets/UserPresetStore.h"
+
+#include <string>
 
 using namespace testing_support;
 
@@ -18,6 +25,7 @@ juce::StringArray namesOnDisk(const juce::File& file)
             names.add(child->getStringAttribute("name"));
     return names;
 }
+
 } // namespace
 
 TEST_F(UserPresets, savedNamesAreTrimmedExactAndMoveToTheEndWhenReplaced)
@@ -282,30 +290,37 @@ TEST_F(UserPresets, missingFileCreatesNothingUntilTheFirstSave)
     EXPECT_EQ(namesOnDisk(presetFile()), juce::StringArray{"First"});
 }
 
-TEST_F(UserPresets, unreadableFileIsBackedUpAndOverwrittenByTheFirstSave)
+TEST_F(UserPresets, everyUnreadableFileKeepsABackupOfItsOwn)
 {
-    const char* unreadable[] = {"<Other><Preset name=\"x\"/></Other>", "not xml at all", "<UserPresets><Pre",
-                                ""};
-    for (const auto* content : unreadable)
+    const std::string older = "a backup of an earlier damaged file";
+    ASSERT_TRUE(platform::writeFileVerified(backupFile(), older));
+    const std::string unreadable[] = {"<Other><Preset name=\"x\"/></Other>", "not xml at all\r\n\xff\xfe",
+                                      "<UserPresets><Pre", ""};
+    int number = 2;
+    for (const auto& content : unreadable)
     {
-        backupFile().replaceWithText("an older backup");
-        ASSERT_TRUE(presetFile().replaceWithText(content));
+        SCOPED_TRACE(content);
+        ASSERT_TRUE(platform::writeFileVerified(presetFile(), content));
         reopen();
-        EXPECT_TRUE(store().getPresetNames().isEmpty()) << content;
-        EXPECT_EQ(backupFile().loadFileAsString(), content);
-        EXPECT_EQ(presetFile().loadFileAsString(), content);
-
+        reopen(); // a second instance reading the same file adds no second copy
+        EXPECT_TRUE(store().getPresetNames().isEmpty());
         ASSERT_TRUE(store().savePreset("New"));
         EXPECT_EQ(namesOnDisk(presetFile()), juce::StringArray{"New"});
-        EXPECT_EQ(backupFile().loadFileAsString(), content);
+        EXPECT_EQ(bytesOnDisk(platform::backupFileFor(presetFile(), number)), content);
+        EXPECT_FALSE(platform::backupFileFor(presetFile(), number + 1).exists());
+        ++number;
     }
+    EXPECT_EQ(bytesOnDisk(backupFile()), older);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(bytesOnDisk(platform::backupFileFor(presetFile(), i + 2)), unreadable[i]) << i;
 }
 
 TEST_F(UserPresets, unreadableFileIsNeverOverwrittenWithoutABackup)
 {
-    // A backup name that cannot be replaced: a folder with something in it.
-    ASSERT_TRUE(backupFile().createDirectory());
-    ASSERT_TRUE(backupFile().getChildFile("keep").replaceWithText("x"));
+    // Every backup name in use, the first by a folder with something in it.
+    ASSERT_TRUE(backupFile().getChildFile("keep").create());
+    for (int number = 2; number <= platform::maxBackupsPerFile; ++number)
+        ASSERT_TRUE(platform::backupFileFor(presetFile(), number).replaceWithText("older"));
     ASSERT_TRUE(presetFile().replaceWithText("<broken"));
     reopen();
 
@@ -314,12 +329,14 @@ TEST_F(UserPresets, unreadableFileIsNeverOverwrittenWithoutABackup)
     EXPECT_EQ(presetFile().loadFileAsString(), "<broken");
     // The change stays in memory for the next write that can succeed.
     EXPECT_EQ(store().getPresetNames(), juce::StringArray{"New"});
-    EXPECT_EQ(backupFile().getNumberOfChildFiles(juce::File::findFilesAndDirectories), 1);
+    EXPECT_TRUE(backupFile().getChildFile("keep").existsAsFile());
+    EXPECT_EQ(platform::backupFileFor(presetFile(), 500).loadFileAsString(), "older");
 
-    ASSERT_TRUE(backupFile().deleteRecursively());
+    ASSERT_TRUE(platform::backupFileFor(presetFile(), 500).deleteFile());
     EXPECT_TRUE(store().saveToFile());
-    EXPECT_EQ(backupFile().loadFileAsString(), "<broken");
+    EXPECT_EQ(platform::backupFileFor(presetFile(), 500).loadFileAsString(), "<broken");
     EXPECT_EQ(namesOnDisk(presetFile()), juce::StringArray{"New"});
+    EXPECT_TRUE(backupFile().getChildFile("keep").existsAsFile());
 }
 
 TEST_F(UserPresets, twoInstancesKeepEachOthersPresets)
@@ -351,12 +368,12 @@ TEST_F(UserPresets, markUserPresetSetsTheReferenceWithoutUndoOrValues)
 
 TEST_F(UserPresets, aPresetWhoseWriteFailedIsStoredByTheNextWrite)
 {
-    ASSERT_TRUE(backupFile().createDirectory());
-    ASSERT_TRUE(backupFile().getChildFile("keep").replaceWithText("x"));
     ASSERT_TRUE(presetFile().replaceWithText("<broken"));
     reopen();
     setParameter(*processor, "cutoff", 777.0f);
+    platform::faults::failStep(1); // the file cannot be read
     ASSERT_FALSE(store().savePreset("Unsaved"));
+    platform::faults::disarm();
 
     // Meanwhile another instance replaced the damaged file with its own list.
     ASSERT_TRUE(presetFile().replaceWithText(
@@ -367,4 +384,84 @@ TEST_F(UserPresets, aPresetWhoseWriteFailedIsStoredByTheNextWrite)
     setParameter(*processor, "cutoff", 100.0f);
     ASSERT_TRUE(processor->loadUserPreset("Unsaved"));
     EXPECT_NEAR(plainValue(*processor, "cutoff"), 777.0f, 0.5f);
+}
+
+namespace
+{
+// A small library as the store writes it: four presets of a few values each.
+std::string smallLibrary()
+{
+    std::vector<velmor::StoredElement> elements;
+    const char* const names[] = {"Pad", "Lead & <Bass>", "\xe3\x83\x91\xe3\x83\x83\xe3\x83\x89", "Last"};
+    for (int n = 0; n < 4; ++n)
+    {
+        juce::ValueTree values("PARAMS");
+        for (const auto* id : {"cutoff", "volume", "osc1_wave"})
+            values.appendChild(juce::ValueTree("PARAM", {{"id", id}, {"value", 0.25 * n + 1.5}}), nullptr);
+        juce::ValueTree preset("Preset", {{"name", juce::String::fromUTF8(names[n])}});
+        preset.appendChild(values, nullptr);
+        elements.push_back(velmor::makeStoredElement(preset));
+    }
+    return velmor::writeUserPresetsText(elements);
+}
+
+std::string bytesOf(const juce::File& file)
+{
+    juce::MemoryBlock data;
+    return file.loadFileAsData(data) ? std::string(static_cast<const char*>(data.getData()), data.getSize())
+                                     : std::string();
+}
+} // namespace
+
+// The library cut at every byte offset, and with a zero byte at every offset:
+// each file is read either whole or not at all. An unreadable one leaves a
+// byte-identical backup and an empty list, never a shorter list that the next
+// save would write back; and that save writes a file that reads back whole.
+TEST_F(UserPresets, aDamagedLibraryIsReadWholeOrNotAtAll)
+{
+    // Thousands of backups and saves, each flushed to the disk: in memory where
+    // the system has a memory-backed folder, so that the flushes cost nothing.
+    const juce::File shm("/dev/shm");
+    const ScopedSettingsFolder folder(shm.isDirectory() ? shm : juce::File());
+    const auto presetFile = [&] { return folder.file("UserPresets.xml"); };
+    const auto backupFile = [&] { return folder.file("UserPresets.xml.bak"); };
+
+    const auto library = smallLibrary();
+    ASSERT_TRUE(presetFile().replaceWithData(library.data(), library.size()));
+    const auto fullList = UserPresetStore(processor->getStateGuard()).getPresetNames();
+    ASSERT_EQ(fullList.size(), 4);
+
+    int unreadable = 0;
+    for (std::size_t offset = 0; offset < library.size(); ++offset)
+    {
+        for (const bool cut : {true, false})
+        {
+            auto damaged = library;
+            if (cut)
+                damaged.resize(offset);
+            else
+                damaged[offset] = '\0';
+            const auto what = (cut ? "cut at " : "zero at ") + std::to_string(offset);
+            backupFile().deleteFile();
+            ASSERT_TRUE(presetFile().replaceWithData(damaged.data(), damaged.size()));
+
+            UserPresetStore store(processor->getStateGuard());
+            const auto names = store.getPresetNames();
+            if (names == fullList)
+            {
+                EXPECT_FALSE(backupFile().exists()) << what;
+                continue;
+            }
+            ++unreadable;
+            ASSERT_TRUE(names.isEmpty()) << what << ": read in part as " << names.joinIntoString(", ");
+            ASSERT_EQ(bytesOf(backupFile()), damaged) << what;
+
+            ASSERT_TRUE(store.savePreset("New")) << what;
+            EXPECT_EQ(UserPresetStore(processor->getStateGuard()).getPresetNames(), juce::StringArray{"New"})
+                << what;
+            EXPECT_EQ(bytesOf(backupFile()), damaged) << what;
+        }
+    }
+    // Only the cuts in the last line break leave a whole document.
+    EXPECT_GE(unreadable, static_cast<int>(2 * library.size()) - 3);
 }

@@ -42,31 +42,56 @@ std::optional<juce::StringArray> storeReading(const std::string& text)
 }
 } // namespace
 
-TEST(UserPresetText, readsWhatTheFrameworkReadsAndRefusesWhatItRefuses)
+// A well-formed document is read exactly as the framework reads it; anything
+// else is unreadable as a whole, also where the framework would read a part.
+TEST(UserPresetText, readsWellFormedFilesAsTheFrameworkDoesAndNothingElse)
 {
-    const char* texts[] = {
+    const char* const wellFormed[] = {
         R"(<?xml version="1.0" encoding="UTF-8"?><UserPresets><Preset name="A"><PARAMS/></Preset></UserPresets>)",
         "<UserPresets/>",
         "<UserPresets></UserPresets>",
         "\xef\xbb\xbf<UserPresets><Preset name=\"Bom\"/></UserPresets>",
-        R"(<!-- note --><?pi x?><!DOCTYPE UserPresets [<!ELEMENT x ANY>]><UserPresets/>)",
+        R"(<!-- note --><?pi x?><UserPresets/><!-- after -->)",
         R"(<UserPresets><!-- <Preset name="Hidden"/> --><Preset name='Single'/><Other name="Not a preset"/></UserPresets>)",
         R"(<UserPresets><Preset name="&amp;&lt;&gt;&quot;&apos;&#65;&#x42;"/></UserPresets>)",
-        R"(<UserPresets><Preset id="1" name="Late" name="Twice"/></UserPresets>)",
         R"(<UserPresets><Preset/><preset name="lower case"/></UserPresets>)",
         R"(<UserPresets>text<![CDATA[<Preset name="In CDATA"/>]]><Preset name="After"><a><b/></a></Preset></UserPresets>)",
-        R"(<UserPresets><Preset name="Loose close"><PARAMS></Wrong></Preset></UserPresets>)",
-        R"(<UserPresets><Preset name="Deep"><a><a><a><a/></a></a></a></Preset>   </UserPresets> trailing)",
+        R"(<UserPresets><Preset name="Deep"><a><a><a><a/></a></a></a></Preset>   </UserPresets>)",
         "<UserPresets><Preset name=\"\xe3\x83\x91\xe3\x83\x83\xe3\x83\x89\"/></UserPresets>",
-        R"(<UserPresets><Preset name="Cut"/></UserPresets)",
-        R"(<UserPresets><Preset name="Cut inside"><PARAMS/></Preset)",
-        R"(<UserPresets>< Preset  name = "Spaced" /><Preset name="a" other=x/><Preset name="b"/></UserPresets>)",
+        R"(<UserPresets ><Preset  name = "Spaced" /><Preset name="b"></Preset ></UserPresets>)",
         R"(<UserPresets><?pi inside?><Preset name="PI"><?x?></Preset></UserPresets>)",
+    };
+    for (const char* text : wellFormed)
+    {
+        const std::string s(text);
+        ASSERT_TRUE(frameworkReading(s).has_value()) << s;
+        EXPECT_EQ(storeReading(s), frameworkReading(s)) << s;
+    }
+
+    // The framework reads each of these, some of them as a shorter list.
+    const std::string readInPartByTheFramework[] = {
+        R"(<!DOCTYPE UserPresets [<!ELEMENT x ANY>]><UserPresets/>)",
+        R"(<UserPresets><Preset id="1" name="Late" name="Twice"/></UserPresets>)",
+        R"(<UserPresets><Preset name="Loose close"><PARAMS></Wrong></Preset></UserPresets>)",
+        R"(<UserPresets><Preset name="Trailing"/></UserPresets> trailing)",
+        R"(<UserPresets><Preset name="Cut"/></UserPresets)",
+        R"(<UserPresets><Preset name="One"/><Preset name="Cut inside"><PARAMS/></Preset)",
+        R"(<UserPresets><Preset name="One"/><Preset name="Two"><PARAMS/></Pre)",
+        R"(<UserPresets>< Preset name="Spaced"/><Preset name="a" other=x/><Preset name="b"/></UserPresets>)",
         R"(<UserPresets><Preset name=bare/></UserPresets>)",
-        R"(<UserPresets>
-  <Preset name="Unknown &unknown; entity"/>
-</UserPresets>)",
-        // Not readable:
+        "<UserPresets>\r\n  <Preset name=\"Unknown &unknown; entity\"/>\r\n</UserPresets>",
+        std::string("<UserPresets><Preset name=\"One\"/><Preset name=\"Two\"><PARAMS/></Pre") + '\0' +
+            "set></UserPresets>",
+        std::string("<UserPresets><Preset name=\"Z\"/></UserPresets>") + '\0',
+        "<UserPresets><Preset name=\"Stray \xa6 byte\"/></UserPresets>",
+    };
+    for (const auto& s : readInPartByTheFramework)
+    {
+        EXPECT_TRUE(frameworkReading(s).has_value()) << s;
+        EXPECT_EQ(storeReading(s), std::nullopt) << s;
+    }
+
+    const char* const unreadable[] = {
         "",
         "not xml at all",
         "<UserPresets><Pre",
@@ -79,16 +104,8 @@ TEST(UserPresetText, readsWhatTheFrameworkReadsAndRefusesWhatItRefuses)
         R"(<UserPresets><!-- open comment </UserPresets>)",
         R"(<UserPresets><![CDATA[ open </UserPresets>)",
     };
-    for (const char* text : texts)
-    {
-        const std::string s(text);
-        EXPECT_EQ(storeReading(s), frameworkReading(s)) << s;
-    }
-    // A zero byte ends the text for both.
-    const char zero[] = "<UserPresets><Preset name=\"Z\"/>\0</UserPresets>";
-    const std::string withZero(zero, sizeof(zero) - 1);
-    EXPECT_EQ(storeReading(withZero), frameworkReading(withZero));
-    EXPECT_EQ(storeReading(withZero), std::nullopt);
+    for (const char* text : unreadable)
+        EXPECT_EQ(storeReading(text), std::nullopt) << text;
 
     // UTF-16 files, which the framework reads too.
     const auto utf16 = juce::String("<UserPresets><Preset name=\"Wide\"/></UserPresets>");

@@ -3,9 +3,15 @@
 # clicks a key of its on-screen keyboard, quits it as Ctrl+C in a terminal
 # does, and checks that it ended cleanly, printed no display errors and kept
 # its audio and MIDI device choice in its settings file.
-# Usage: standalone-session.sh PATH-TO-STANDALONE
+# With a SETTINGS case, the settings file is first put in place as:
+#   fifo     a named pipe, which the app must not wait on;
+#   damaged  a settings file cut short, with an older backup beside it;
+#   no-room  a named pipe with every backup name beside it taken, so that it
+#            cannot be moved aside: the app must neither read nor replace it.
+# Usage: standalone-session.sh PATH-TO-STANDALONE [SETTINGS]
 set -euo pipefail
 APP="$1"
+CASE="${2:-none}"
 fail() { echo "standalone: $*" >&2; [ -f "$work/err.log" ] && sed 's/^/  stderr: /' "$work/err.log" >&2; exit 1; }
 for tool in Xvfb xdotool; do command -v "$tool" >/dev/null || { echo "standalone: $tool is missing" >&2; exit 1; }; done
 [ -x "$APP" ] || { echo "standalone: no app at $APP" >&2; exit 1; }
@@ -20,16 +26,34 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A display number nobody uses: other tests may run their own at the same time.
-display=""
-for n in $(seq 120 199); do
-    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=$n; break; fi
-done
-[ -n "$display" ] || fail "no free display number"
-Xvfb ":$display" -screen 0 1920x1080x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+# A display number nobody uses, taken by the server itself: other sessions
+# may start their own at the same moment.
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb=$!
-for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+display="$(head -n 1 "$work/display")"
+[ -n "$display" ] || fail "the virtual display did not start"
 export DISPLAY=":$display"
+
+settings="$work/.config/VELMOR SYNTH Free.settings"
+mkdir -p "$work/.config"
+case "$CASE" in
+none) ;;
+fifo) mkfifo "$settings" ;;
+damaged)
+    printf '%s\n' '<?xml version="1.0" encoding="UTF-8"?>' '' '<PROPERTIES>' \
+        '  <VALUE name="shouldMuteInput" val="0"/>' '  <VALUE name="lastStateFile" val="/home/me/Live set.xml"/>' \
+        '  <VALUE name="audioSetup">' '    <DEVICESETUP deviceType="ALSA" audioOutputDeviceName="USB Aud' >"$settings"
+    cp "$settings" "$work/damaged.copy"
+    echo "an older backup" >"$settings.bak"
+    ;;
+no-room)
+    mkfifo "$settings"
+    : >"$settings.bak"
+    for n in $(seq 2 999); do : >"$work/.config/VELMOR SYNTH Free.settings.$n.bak"; done
+    ;;
+*) fail "unknown settings case $CASE" ;;
+esac
 
 HOME="$work" XDG_CONFIG_HOME="$work/.config" "$APP" >"$work/out.log" 2>"$work/err.log" &
 app=$!
@@ -54,7 +78,19 @@ app=""
 if grep -i -E 'X Error|BadWindow|BadMatch|BadAccess|cannot open display|Segmentation' "$work/err.log"; then
     fail "display errors"
 fi
-settings="$work/.config/VELMOR SYNTH Free.settings"
+case "$CASE" in
+no-room)
+    [ -p "$settings" ] || fail "the settings pipe that could not be moved aside was replaced"
+    [ -z "$(find "$work/.config" -name '*.bak' -size +0c)" ] || fail "a backup was written over"
+    echo "standalone: started and quit cleanly beside a settings pipe it could not move aside, and left it alone"
+    exit 0
+    ;;
+fifo) [ -p "$settings.bak" ] || fail "the settings pipe was not kept as its backup" ;;
+damaged)
+    cmp -s "$work/damaged.copy" "$settings.2.bak" || fail "the damaged settings file was not kept byte for byte"
+    [ "$(cat "$settings.bak")" = "an older backup" ] || fail "the older backup was written over"
+    ;;
+esac
 [ -f "$settings" ] || fail "no settings file was written"
 grep -q 'audioSetup' "$settings" || fail "the settings file keeps no device choice"
-echo "standalone: started, played a key, quit cleanly and kept its device choice"
+echo "standalone: started, played a key, quit cleanly and kept its device choice (settings: $CASE)"

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "platform/FileFaults.h"
+#include "platform/SafeFile.h"
 
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
 
 #include <functional>
+#include <string>
 
 namespace testing_support
 {
@@ -46,5 +48,14 @@ inline juce::StringArray strayFiles(const juce::File& folder, const juce::String
         if (!expected.contains(f.getFileName()))
             stray.add(f.getFileName());
     return stray;
+}
+
+// The file's bytes as they are on disk, or "<none>" when it cannot be read.
+inline std::string bytesOnDisk(const juce::File& file)
+{
+    std::string text;
+    if (platform::readWholeFile(file, text) != platform::ReadResult::ok)
+        return "<none>";
+    return text;
 }
 } // namespace testing_support

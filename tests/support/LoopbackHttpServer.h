@@ -1,8 +1,9 @@
 #pragma once
 
-// A tiny HTTP/1.1 server on 127.0.0.1 for the release check's tests: one
-// connection at a time, answers chosen per request path by the test, and a
-// "silent" answer that accepts the request and never replies.
+// A tiny HTTP/1.1 server on 127.0.0.1 (or another loopback address, to stand
+// for a second host) for the release check's tests: one connection at a time,
+// answers chosen per request path by the test, and a "silent" answer that
+// accepts the request and never replies.
 #include "TestEnvironment.h"
 
 #if defined(_WIN32)
@@ -89,18 +90,20 @@ public:
     };
     using Handler = std::function<Reply(const std::string& path)>;
 
-    explicit LoopbackHttpServer(Handler handlerToUse) : handler(std::move(handlerToUse))
+    explicit LoopbackHttpServer(Handler handlerToUse, std::string addressToBind = "127.0.0.1")
+        : handler(std::move(handlerToUse)), host(std::move(addressToBind))
     {
         // curl would send a loopback request to a configured proxy otherwise.
-        testing_support::setTestVariable("no_proxy", "127.0.0.1");
-        testing_support::setTestVariable("NO_PROXY", "127.0.0.1");
+        const auto direct = host == "127.0.0.1" ? host : "127.0.0.1," + host;
+        testing_support::setTestVariable("no_proxy", direct.c_str());
+        testing_support::setTestVariable("NO_PROXY", direct.c_str());
 
         listener = socket(AF_INET, SOCK_STREAM, 0);
         const int yes = 1;
         setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const char*>(&yes), sizeof yes);
         sockaddr_in address{};
         address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        inet_pton(AF_INET, host.c_str(), &address.sin_addr);
         address.sin_port = 0;
         bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
         listen(listener, 8);
@@ -122,7 +125,7 @@ public:
     int port() const { return portNumber; }
     std::string url(const std::string& path) const
     {
-        return "http://127.0.0.1:" + std::to_string(portNumber) + path;
+        return "http://" + host + ":" + std::to_string(portNumber) + path;
     }
     int requestCount() const { return requests.load(); }
     // Silent connections the client has closed (by cancelling or giving up).
@@ -236,6 +239,7 @@ private:
 
     loopback_sockets::Startup sockets; // first: the sockets below need it
     Handler handler;
+    const std::string host;
     loopback_sockets::Socket listener{};
     int portNumber = 0;
     std::atomic<bool> stopping{false};

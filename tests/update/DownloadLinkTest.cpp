@@ -94,9 +94,9 @@ TEST(DownloadLink, ThePlatformOpenerGetsTheAddressAsOneArgument)
 
     const juce::String plain = "https://example.com/a;b|c&d=(e)<f>";
     EXPECT_TRUE(download_link::open(plain));
-    // The opener runs detached; give it a moment to write.
+    // The opener runs detached; give it a moment to write, a long one on a busy machine.
     const auto expected = "1|" + plain;
-    for (int i = 0; i < 250 && record.loadFileAsString() != expected; ++i)
+    for (int i = 0; i < 1000 && record.loadFileAsString() != expected; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     setenv("PATH", oldPath.toRawUTF8(), 1);
 

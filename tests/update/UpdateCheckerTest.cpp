@@ -172,6 +172,54 @@ TEST_F(CheckFixture, RedirectsAreFollowedAtMostTwice)
     }
 }
 
+// A test address stays on this machine's loopback address at every hop. The
+// server on 127.0.0.2 stands for any other host; it would serve the manifest.
+TEST_F(CheckFixture, ARedirectFromTheTestAddressIsFollowedOnlyOnTheLoopbackAddress)
+{
+    LoopbackHttpServer elsewhere([](const std::string&) { return ok(); }, "127.0.0.2");
+    std::string location;
+    LoopbackHttpServer server(
+        [&](const std::string& path)
+        {
+            if (path != "/latest.json")
+                return ok();
+            Reply r;
+            r.status = 302;
+            r.location = location;
+            return r;
+        });
+    const auto other = elsewhere.url("/latest.json");
+    const auto port = std::to_string(server.port());
+    const struct
+    {
+        std::string location;
+        bool followed;
+    } cases[] = {
+        {"/moved/latest.json", true},
+        {"moved.json", true},
+        {server.url("/moved/latest.json"), true},
+        {other, false},
+        {"//127.0.0.2:" + std::to_string(elsewhere.port()) + "/latest.json", false},
+        {"http://127.0.0.1:" + port + "@127.0.0.2:" + std::to_string(elsewhere.port()) + "/latest.json",
+         false},
+        {"http://localhost:" + port + "/moved/latest.json", false},
+        {"https://127.0.0.1:" + port + "/moved/latest.json", false},
+    };
+    for (const auto& c : cases)
+    {
+        location = c.location;
+        const auto requestsBefore = server.requestCount();
+        auto registry = registryFor(server);
+        UpdateChecker checker(*registry);
+        checker.start();
+        const auto status = settledStatus(*registry->acquire());
+        EXPECT_EQ(status, c.followed ? UpdateChecker::done : UpdateChecker::failed) << c.location;
+        EXPECT_EQ(checker.getResult().hasUpdate, c.followed) << c.location;
+        EXPECT_EQ(server.requestCount() - requestsBefore, c.followed ? 2 : 1) << c.location;
+    }
+    EXPECT_EQ(elsewhere.requestCount(), 0) << "a request left the loopback address";
+}
+
 TEST_F(CheckFixture, ABodyOverTheCapIsCutAndOffersNothing)
 {
     // A valid manifest, made oversized by its notes: only the first 64 KiB and
@@ -189,18 +237,19 @@ TEST_F(CheckFixture, ABodyOverTheCapIsCutAndOffersNothing)
     EXPECT_TRUE(checker.getResult().version.isEmpty());
 }
 
-TEST_F(CheckFixture, ShutdownCancelsAFetchFromASilentServerWithinTheBudget)
+Reply silentReply(const std::string&)
+{
+    Reply r;
+    r.silent = true;
+    return r;
+}
+
+TEST_F(CheckFixture, ShutdownCancelsAFetchFromASilentServer)
 {
     if (testing_support::runningUnderWine())
         GTEST_SKIP() << "Wine's WinINet does not end a request waiting for its answer when another "
                         "thread closes its handle, as Windows does";
-    LoopbackHttpServer server(
-        [](const std::string&)
-        {
-            Reply r;
-            r.silent = true;
-            return r;
-        });
+    LoopbackHttpServer server(silentReply);
     auto registry = registryFor(server);
     UpdateChecker checker(*registry);
     checker.start();
@@ -208,20 +257,77 @@ TEST_F(CheckFixture, ShutdownCancelsAFetchFromASilentServerWithinTheBudget)
     ASSERT_TRUE(server.waitForRequests(1)) << "the worker never reached the server";
 
     const auto start = std::chrono::steady_clock::now();
-    registry->shutdown();
-    const auto tookMs =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
-            .count();
-    EXPECT_LT(tookMs, UpdateChecker::shutdownBudgetMs + 100);
+    const auto report = registry->shutdown();
+    // Only "it did not hang": how long the budget lets each worker wait is
+    // proved on a clock of the test's own below.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+    ASSERT_EQ(report.waitsMs.size(), 1u);
+    EXPECT_LE(report.waitsMs[0], UpdateChecker::shutdownBudgetMs);
 
     // No new check starts after the sweep; the cancelled one ends as failed,
-    // well before its connection time-out.
+    // and its connection is closed, well before the four-second time-out.
     EXPECT_EQ(registry->acquire(), nullptr);
     UpdateChecker afterwards(*registry);
     afterwards.start();
     EXPECT_FALSE(afterwards.hasCheck());
     EXPECT_EQ(settledStatus(*check, 2500), UpdateChecker::failed);
+    EXPECT_TRUE(server.waitForAbandoned(1, 2500));
     EXPECT_FALSE(checker.getResult().hasUpdate);
+}
+
+TEST(ShutdownBudget, EveryWaitTakesOnlyWhatTheEarlierOnesLeft)
+{
+    double now = 1000.0;
+    const ShutdownBudget budget(200, [&] { return now; });
+    const struct
+    {
+        double at;
+        int remaining;
+    } steps[] = {{1000.0, 200}, {1000.4, 199}, {1120.0, 80}, {1199.9, 0},
+                 {1200.0, 0},   {5000.0, 0},   {1e300, 0},   {900.0, 200}};
+    for (const auto& s : steps)
+    {
+        now = s.at;
+        EXPECT_EQ(budget.remainingMs(), s.remaining) << s.at;
+    }
+}
+
+// Two workers still running at the shutdown (the first check failed, its
+// thread not yet ended, when the second started), on a clock that the test
+// moves: each reading is a fixed step later than the one before.
+TEST_F(CheckFixture, AllWorkersAtTheShutdownShareOneBudget)
+{
+    const struct
+    {
+        double stepMs;
+        std::vector<int> waits;
+    } cases[] = {
+        {0.0, {200, 200}},
+        {70.0, {130, 60}},
+        {120.0, {80, 0}},
+        {250.0, {0, 0}},
+    };
+    for (const auto& c : cases)
+    {
+        LoopbackHttpServer server(silentReply);
+        auto registry = registryFor(server);
+        UpdateChecker first(*registry);
+        first.start();
+        auto failedCheck = registry->acquire();
+        ASSERT_TRUE(server.waitForRequests(1));
+        failedCheck->status.exchange(UpdateChecker::failed);
+        UpdateChecker second(*registry);
+        second.start();
+        ASSERT_NE(registry->acquire(), failedCheck);
+        ASSERT_TRUE(server.waitForRequests(2));
+        ASSERT_EQ(registry->workersStarted(), 2);
+
+        double now = 0.0;
+        const auto report =
+            registry->shutdown(UpdateChecker::shutdownBudgetMs, [&] { return now += c.stepMs; });
+        EXPECT_EQ(report.waitsMs, c.waits) << c.stepMs;
+        EXPECT_DOUBLE_EQ(report.tookMs, 3 * c.stepMs) << c.stepMs;
+    }
 }
 
 TEST_F(CheckFixture, TestModeGivesAFixedResultWithoutAnyFetch)
@@ -276,6 +382,7 @@ TEST(UpdateSettings, OnlyALoopbackAddressReplacesTheManifestAddress)
         {"http://127.0.0.1:8080/latest.json", true},
         {"https://evil.example/latest.json", false},
         {"http://127.0.0.1.evil.example/latest.json", false},
+        {"http://127.0.0.1:8080@evil.example/latest.json", false},
         {"file:///etc/passwd", false},
         {"", false},
     };

@@ -12,6 +12,8 @@ struct PrivateSettings
         : folder(juce::File::getSpecialLocation(juce::File::tempDirectory)
                      .getChildFile("velmor-bench-settings-" + juce::Uuid().toString()))
     {
+        // Made here: the framework's file writers do not create a missing folder.
+        folder.createDirectory();
         platform::setSettingsFolderOverride(folder);
     }
     ~PrivateSettings()

@@ -39,7 +39,7 @@ void printUsage()
                  "120 bpm) to DIR and lists number, name, peak dBFS, RMS dBFS of the sounding part,\n"
                  "spectral centroid in Hz and integrated loudness (LUFS); then, played in the program's\n"
                  "own register (basses at C2, leads at C5, chords, arpeggios, drum hits), its peak and\n"
-                 "loudness, the peak of a four-note chord, the onset burst in dB (a click reads 20 or\n"
+                 "loudness, the peak of a four-note chord, the onset burst in dB (a click reads 10 or\n"
                  "more), and the sound's shape and tags. --report also writes that table as CSV.\n"
                  "--set overrides a parameter (plain units: Hz, ms, %, a choice's index) after the\n"
                  "program is chosen; --seed makes start phases and noise repeatable.\n";

@@ -1,0 +1,128 @@
+#include "HangBound.h"
+#include "HostileSettingsFiles.h"
+#include "StateTestSupport.h"
+
+#include "platform/FileBackup.h"
+#include "platform/SafeFile.h"
+#include "plugin/StandaloneSettings.h"
+
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+using namespace testing_support;
+
+namespace
+{
+// As the framework writes it: the device choice is an element inside a value.
+const std::string validSettings = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n\n<PROPERTIES>\n"
+                                  "  <VALUE name=\"shouldMuteInput\" val=\"1\"/>\n"
+                                  "  <VALUE name=\"audioSetup\">\n"
+                                  "    <DEVICESETUP deviceType=\"ALSA\" audioOutputDeviceName=\"Out\"/>\n"
+                                  "  </VALUE>\n"
+                                  "</PROPERTIES>\n";
+
+std::pair<dev_t, ino_t> identityOf(const juce::File& file)
+{
+    struct stat info = {};
+    if (::lstat(file.getFullPathName().toRawUTF8(), &info) != 0)
+        return {0, 0};
+    return {info.st_dev, info.st_ino};
+}
+
+bool isTaken(const juce::File& file)
+{
+    struct stat info = {};
+    return ::lstat(file.getFullPathName().toRawUTF8(), &info) == 0;
+}
+
+std::string contentOf(const juce::File& file)
+{
+    std::string text;
+    return platform::readWholeFile(file, text) == platform::ReadResult::ok ? text : "<none>";
+}
+
+void put(const juce::File& file, const std::string& bytes)
+{
+    ASSERT_TRUE(platform::writeFileVerified(file, bytes)) << file.getFullPathName();
+}
+
+void removeName(const juce::File& file)
+{
+    ::unlink(file.getFullPathName().toRawUTF8());
+    file.deleteRecursively();
+}
+} // namespace
+
+// Each file the framework's reader would hang on, read without end, overflow
+// the stack on or read in part is moved aside, promptly, before it reads it;
+// a good one stays where it is.
+TEST(StandaloneSettings, aFileThatCannotBeReadSafelyIsMovedAsideAndAGoodOneStays)
+{
+    const ScopedSettingsFolder settings;
+    const auto file = settings.file("App.settings");
+    const auto elsewhere = settings.file("elsewhere");
+    const auto backup = platform::backupFileFor(file, 1);
+    auto cases = settingsFileCases(validSettings);
+    cases.push_back(
+        {"well-formed, but another root",
+         [](const juce::File& f, const juce::File&) { put(f, "<Favorites><Preset/></Favorites>"); }, false});
+    cases.push_back({"in the framework's binary form",
+                     [](const juce::File& f, const juce::File&) { put(f, std::string("PROP\x02\0\0\0", 8)); },
+                     false});
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        c.make(file, elsewhere);
+        const auto before = identityOf(file);
+        const auto contentBefore = contentOf(file);
+
+        bool usable = false;
+        finishesWithin(std::chrono::seconds(30), std::string("checking a settings file that is ") + c.what,
+                       [&] { usable = velmor::prepareStandaloneSettingsFile(file); });
+        EXPECT_TRUE(usable);
+        if (c.readable)
+        {
+            EXPECT_EQ(identityOf(file), before);
+            EXPECT_TRUE(contentOf(file) == contentBefore);
+            EXPECT_FALSE(isTaken(backup));
+        }
+        else
+        {
+            EXPECT_FALSE(isTaken(file));
+            EXPECT_EQ(identityOf(backup), before);
+        }
+        removeSettingsFileCase(file, elsewhere);
+        removeName(backup);
+    }
+}
+
+TEST(StandaloneSettings, nothingThereOrALinkLeadingNowhereIsLeftForTheFrameworkToCreate)
+{
+    const ScopedSettingsFolder settings;
+    const auto file = settings.file("App.settings");
+    EXPECT_TRUE(velmor::prepareStandaloneSettingsFile(file));
+    EXPECT_FALSE(isTaken(file));
+
+    ASSERT_EQ(::symlink("nowhere", file.getFullPathName().toRawUTF8()), 0);
+    EXPECT_TRUE(velmor::prepareStandaloneSettingsFile(file));
+    EXPECT_TRUE(file.isSymbolicLink());
+    EXPECT_FALSE(isTaken(platform::backupFileFor(file, 1)));
+}
+
+// With no way to move it aside, the damaged file must be neither read nor
+// written this time: the caller is told so, and the file is left as it is.
+TEST(StandaloneSettings, aDamagedFileThatCannotBeMovedAsideIsReportedAndLeftAsItIs)
+{
+    const ScopedSettingsFolder settings;
+    const auto file = settings.file("App.settings");
+    const auto damaged = validSettings.substr(0, validSettings.size() / 2);
+    put(file, damaged);
+    for (int number = 1; number <= platform::maxBackupsPerFile; ++number)
+        put(platform::backupFileFor(file, number), "older");
+
+    EXPECT_FALSE(velmor::prepareStandaloneSettingsFile(file));
+    EXPECT_EQ(contentOf(file), damaged);
+    EXPECT_EQ(contentOf(platform::backupFileFor(file, 1)), "older");
+}
