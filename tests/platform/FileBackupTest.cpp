@@ -1,7 +1,9 @@
 #include "FileFaultSupport.h"
+#include "FileSystemSupport.h"
 #include "HangBound.h"
 #include "HostileSettingsFiles.h"
 #include "StateTestSupport.h"
+#include "TestEnvironment.h"
 
 #include "platform/FileBackup.h"
 #include "platform/SafeFile.h"
@@ -9,9 +11,7 @@
 #include <atomic>
 #include <set>
 #include <string>
-#include <sys/stat.h>
 #include <thread>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -22,33 +22,6 @@ namespace
 void put(const juce::File& file, const std::string& bytes)
 {
     ASSERT_TRUE(platform::writeFileVerified(file, bytes)) << file.getFullPathName();
-}
-
-bool isLink(const juce::File& file)
-{
-    struct stat info = {};
-    return ::lstat(file.getFullPathName().toRawUTF8(), &info) == 0 && S_ISLNK(info.st_mode);
-}
-
-// What the name itself holds (a link, not what it leads to), to tell a move from a copy.
-std::pair<dev_t, ino_t> identityOf(const juce::File& file)
-{
-    struct stat info = {};
-    if (::lstat(file.getFullPathName().toRawUTF8(), &info) != 0)
-        return {0, 0};
-    return {info.st_dev, info.st_ino};
-}
-
-bool isTaken(const juce::File& file)
-{
-    struct stat info = {};
-    return ::lstat(file.getFullPathName().toRawUTF8(), &info) == 0;
-}
-
-void removeName(const juce::File& file)
-{
-    ::unlink(file.getFullPathName().toRawUTF8());
-    file.deleteRecursively();
 }
 
 juce::StringArray backupsIn(const juce::File& folder)
@@ -116,14 +89,16 @@ TEST(FileBackup, eachDistinctContentKeepsACopyOfItsOwnAndNoBackupIsReplaced)
 
 TEST(FileBackup, namesTakenByAnythingAreSkippedAndLeftAsTheyAre)
 {
+    if (runningUnderWine())
+        GTEST_SKIP() << "Wine 8 makes a Unix link, which Windows' file calls do not see as a link";
     const ScopedSettingsFolder settings;
     const auto file = settings.file("Favorites.xml");
     put(file, "<Favorites><Pre");
     const auto first = platform::backupFileFor(file, 1);
     ASSERT_TRUE(first.getChildFile("inside").create());
     // A link to the file itself holds its bytes, but is no copy of them.
-    ASSERT_EQ(::symlink("Favorites.xml", platform::backupFileFor(file, 2).getFullPathName().toRawUTF8()), 0);
-    ASSERT_EQ(::symlink("nowhere", platform::backupFileFor(file, 3).getFullPathName().toRawUTF8()), 0);
+    ASSERT_TRUE(makeLink("Favorites.xml", platform::backupFileFor(file, 2)));
+    ASSERT_TRUE(makeLink("nowhere", platform::backupFileFor(file, 3)));
     put(platform::backupFileFor(file, 4), "<Favorites><Pra"); // same size, other bytes
 
     EXPECT_EQ(platform::backUpFile(file), platform::backupFileFor(file, 5));

@@ -1,14 +1,14 @@
+#include "FileSystemSupport.h"
 #include "HangBound.h"
 #include "HostileSettingsFiles.h"
 #include "StateTestSupport.h"
+#include "TestEnvironment.h"
 
 #include "platform/FileBackup.h"
 #include "platform/SafeFile.h"
 #include "plugin/StandaloneSettings.h"
 
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <utility>
 
 using namespace testing_support;
@@ -23,20 +23,6 @@ const std::string validSettings = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n\
                                   "  </VALUE>\n"
                                   "</PROPERTIES>\n";
 
-std::pair<dev_t, ino_t> identityOf(const juce::File& file)
-{
-    struct stat info = {};
-    if (::lstat(file.getFullPathName().toRawUTF8(), &info) != 0)
-        return {0, 0};
-    return {info.st_dev, info.st_ino};
-}
-
-bool isTaken(const juce::File& file)
-{
-    struct stat info = {};
-    return ::lstat(file.getFullPathName().toRawUTF8(), &info) == 0;
-}
-
 std::string contentOf(const juce::File& file)
 {
     std::string text;
@@ -48,11 +34,6 @@ void put(const juce::File& file, const std::string& bytes)
     ASSERT_TRUE(platform::writeFileVerified(file, bytes)) << file.getFullPathName();
 }
 
-void removeName(const juce::File& file)
-{
-    ::unlink(file.getFullPathName().toRawUTF8());
-    file.deleteRecursively();
-}
 } // namespace
 
 // Each file the framework's reader would hang on, read without end, overflow
@@ -105,7 +86,9 @@ TEST(StandaloneSettings, nothingThereOrALinkLeadingNowhereIsLeftForTheFrameworkT
     EXPECT_TRUE(velmor::prepareStandaloneSettingsFile(file));
     EXPECT_FALSE(isTaken(file));
 
-    ASSERT_EQ(::symlink("nowhere", file.getFullPathName().toRawUTF8()), 0);
+    if (runningUnderWine())
+        GTEST_SKIP() << "Wine 8 makes a Unix link, which Windows' file calls do not see as a link";
+    ASSERT_TRUE(makeLink("nowhere", file));
     EXPECT_TRUE(velmor::prepareStandaloneSettingsFile(file));
     EXPECT_TRUE(file.isSymbolicLink());
     EXPECT_FALSE(isTaken(platform::backupFileFor(file, 1)));
