@@ -50,10 +50,12 @@ std::vector<std::string> distinctContents()
 
 TEST(FileBackup, theFirstBackupIsDotBakAndLaterOnesAreNumberedBesideIt)
 {
-    const juce::File file("/settings/UserPresets.xml");
-    EXPECT_EQ(platform::backupFileFor(file, 1).getFullPathName(), "/settings/UserPresets.xml.bak");
-    EXPECT_EQ(platform::backupFileFor(file, 2).getFullPathName(), "/settings/UserPresets.xml.2.bak");
-    EXPECT_EQ(platform::backupFileFor(file, 12).getFullPathName(), "/settings/UserPresets.xml.12.bak");
+    // An absolute folder of this system's own kind (a drive on Windows).
+    const auto folder = juce::File::getSpecialLocation(juce::File::tempDirectory).getChildFile("settings");
+    const auto file = folder.getChildFile("UserPresets.xml");
+    EXPECT_EQ(platform::backupFileFor(file, 1), folder.getChildFile("UserPresets.xml.bak"));
+    EXPECT_EQ(platform::backupFileFor(file, 2), folder.getChildFile("UserPresets.xml.2.bak"));
+    EXPECT_EQ(platform::backupFileFor(file, 12), folder.getChildFile("UserPresets.xml.12.bak"));
 }
 
 TEST(FileBackup, eachDistinctContentKeepsACopyOfItsOwnAndNoBackupIsReplaced)
