@@ -239,7 +239,7 @@ TEST(FileBackup, movingAsideTakesTheNameItselfToTheFirstFreeBackupName)
         EXPECT_EQ(moved, second);
         EXPECT_FALSE(isTaken(file));
         EXPECT_EQ(identityOf(second), before);
-        EXPECT_EQ(contentOf(first), older);
+        EXPECT_EQ(bytesOnDisk(first), older);
         std::string elsewhereAfter;
         platform::readWholeFile(elsewhere, elsewhereAfter);
         EXPECT_TRUE(elsewhereAfter == elsewhereBefore);
@@ -262,15 +262,15 @@ TEST(FileBackup, aMoveAsideThatCannotHappenLeavesTheFileWhereItWas)
     EXPECT_FALSE(platform::moveAsideToBackup(file)) << "the rename failed";
     EXPECT_TRUE(platform::faults::fired());
     platform::faults::disarm();
-    EXPECT_EQ(contentOf(file), "<PROPERTIES><VAL");
+    EXPECT_EQ(bytesOnDisk(file), "<PROPERTIES><VAL");
     EXPECT_TRUE(backupsIn(settings.folder).isEmpty());
 
     for (int number = 1; number <= platform::maxBackupsPerFile; ++number)
         put(platform::backupFileFor(file, number), std::to_string(number));
     EXPECT_FALSE(platform::moveAsideToBackup(file)) << "every backup name taken";
-    EXPECT_EQ(contentOf(file), "<PROPERTIES><VAL");
-    EXPECT_EQ(contentOf(platform::backupFileFor(file, 1)), "1");
-    EXPECT_EQ(contentOf(platform::backupFileFor(file, platform::maxBackupsPerFile)),
+    EXPECT_EQ(bytesOnDisk(file), "<PROPERTIES><VAL");
+    EXPECT_EQ(bytesOnDisk(platform::backupFileFor(file, 1)), "1");
+    EXPECT_EQ(bytesOnDisk(platform::backupFileFor(file, platform::maxBackupsPerFile)),
               std::to_string(platform::maxBackupsPerFile));
 }
 
@@ -308,7 +308,7 @@ TEST(FileBackup, movingAsideFromManyThreadsAtOnceKeepsEveryFile)
     EXPECT_FALSE(isTaken(file));
     std::multiset<std::string> kept;
     for (const auto& name : backupsIn(settings.folder))
-        kept.insert(contentOf(settings.file(name)));
+        kept.insert(bytesOnDisk(settings.file(name)));
     std::multiset<std::string> made;
     for (int i = 0; i < threads; ++i)
         for (int round = 0; round < rounds; ++round)
