@@ -12,7 +12,8 @@ juce::String snapshotUsage()
 {
     return "usage: velmor-snapshot --program NAME|N --out FILE.png [--scale S | --size WxH]\n"
            "                       [--display-scale D] [--notes 48,52,55,60] [--ticks N]\n"
-           "                       [--menu | --panel | --panel-page NAME] [--update-notice]\n"
+           "                       [--menu | --panel | --panel-page NAME] [--user-preset NAME]\n"
+           "                       [--update-notice]\n"
            "Builds the real processor, applies the program, holds the notes, runs the editor's\n"
            "timer ticks and writes the editor to a PNG without showing a window.\n"
            "  --program NAME|N   factory program by number or by name (any case); default 0\n"
@@ -25,6 +26,8 @@ juce::String snapshotUsage()
            "  --menu             the preset menu open, with the current preset's submenu\n"
            "  --panel            the preset panel open on the current preset's category\n"
            "  --panel-page NAME  the preset panel open on that page, e.g. \"My Presets\"\n"
+           "  --user-preset NAME the program's sound saved as a user preset of that name and loaded\n"
+           "                     (in a private settings folder, never the user's own)\n"
            "  --update-notice    show the update notice as for a newer release (the check's test\n"
            "                     mode: VELMOR_UPDATE_TEST, 1.1.0 unless set; nothing goes online)\n"
            "  --help             this text\n";
@@ -64,6 +67,8 @@ std::optional<SnapshotOptions> parseSnapshotOptions(const juce::StringArray& arg
             o.panel = true;
             o.panelPage = value;
         }
+        else if (arg == "--user-preset" && value.trim().isNotEmpty())
+            o.userPreset = value;
         else if (arg == "--out")
             o.outPath = value;
         else if (arg == "--scale" && isNumber(value, true) && value.getDoubleValue() > 0.0)

@@ -18,6 +18,7 @@ struct SnapshotOptions
     bool menu = false;                    // paint the preset menu open
     bool panel = false;                   // open the preset panel
     juce::String panelPage;               // its page (a category or "My Presets"); empty: the program's
+    juce::String userPreset;              // saved (in a private folder) and loaded as a user preset
     bool updateNotice = false;            // show the update notice (test mode, no network)
     bool help = false;
 };
