@@ -11,7 +11,7 @@ bool isNumber(const juce::String& s, bool allowPoint)
 juce::String snapshotUsage()
 {
     return "usage: velmor-snapshot --program NAME|N --out FILE.png [--scale S | --size WxH]\n"
-           "                       [--display-scale D] [--notes 48,52,55,60] [--ticks N]\n"
+           "                       [--display-scale D] [--notes 48,52,55,60] [--ticks N] [--released N]\n"
            "                       [--menu | --panel | --panel-page NAME] [--user-preset NAME]\n"
            "                       [--update-notice]\n"
            "Builds the real processor, applies the program, holds the notes, runs the editor's\n"
@@ -23,6 +23,7 @@ juce::String snapshotUsage()
            "  --display-scale D  the host's display scale (1.0, 1.5, 2.0 ...); the image is D times larger\n"
            "  --notes LIST       MIDI notes to hold, comma separated (0 to 127)\n"
            "  --ticks N          editor ticks (33 ms each) to run before painting; default 6\n"
+           "  --released N       then N more ticks with the notes released\n"
            "  --menu             the preset menu open, with the current preset's submenu\n"
            "  --panel            the preset panel open on the current preset's category\n"
            "  --panel-page NAME  the preset panel open on that page, e.g. \"My Presets\"\n"
@@ -88,6 +89,8 @@ std::optional<SnapshotOptions> parseSnapshotOptions(const juce::StringArray& arg
             o.displayScale = value.getDoubleValue();
         else if (arg == "--ticks" && isNumber(value, false))
             o.ticks = value.getIntValue();
+        else if (arg == "--released" && isNumber(value, false))
+            o.releasedTicks = value.getIntValue();
         else if (arg == "--notes")
         {
             for (const auto& n : juce::StringArray::fromTokens(value, ",", ""))

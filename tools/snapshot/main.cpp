@@ -120,8 +120,11 @@ int run(const SnapshotOptions& o)
         processor.getKeyboardState().noteOn(1, note, 0.8f);
 
     juce::AudioBuffer<float> buffer(2, blockSize);
-    for (int tick = 0; tick < o.ticks; ++tick)
+    for (int tick = 0; tick < o.ticks + o.releasedTicks; ++tick)
     {
+        if (tick == o.ticks)
+            for (const auto note : o.notes)
+                processor.getKeyboardState().noteOff(1, note, 0.0f);
         playOneTick(processor, buffer);
         juce::MessageManager::getInstance()->runDispatchLoopUntil(1);
         if (scaled != nullptr)
