@@ -42,6 +42,7 @@ VelmorSynthAudioProcessorEditor::VelmorSynthAudioProcessorEditor(VelmorSynthAudi
     glideKnob = sections.getGlideKnob();
     buildOctaveCell();
     buildKeyboard();
+    buildFocusRing();
 
     initialiseCanvas(defaultScale);
     buildPresetPanel();
@@ -161,6 +162,12 @@ void VelmorSynthAudioProcessorEditor::buildOctaveCell()
     addAndMakeVisible(*octaveCell);
 }
 
+// Last on the canvas, so the ring lies over every control.
+void VelmorSynthAudioProcessorEditor::buildFocusRing()
+{
+    addAndMakeVisible(focusRing);
+}
+
 void VelmorSynthAudioProcessorEditor::buildKeyboard()
 {
     keyboard.setAvailableRange(editor_layout::lowestKey, editor_layout::highestKey);
@@ -192,6 +199,7 @@ void VelmorSynthAudioProcessorEditor::layoutCanvas()
     keyboard.setKeyWidth(editor_layout::keyWidth);
     keyboard.setLowestVisibleKey(editor_layout::lowestVisibleKey);
     sections.layout(editor_layout::bounds(Slot::sectionArea));
+    focusRing.setBounds(0, 0, designWidth, designHeight);
 }
 
 bool VelmorSynthAudioProcessorEditor::keyPressed(const juce::KeyPress& key)

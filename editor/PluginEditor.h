@@ -3,6 +3,7 @@
 #include "EditorLayout.h"
 #include "MacroGlow.h"
 #include "controls/Cells.h"
+#include "controls/FocusRing.h"
 #include "controls/IconButtons.h"
 #include "controls/LabeledKnob.h"
 #include "displays/ArpDisplay.h"
@@ -56,6 +57,7 @@ public:
     const std::map<juce::String, int>& getGlowCounters() const noexcept { return macroGlow.counters(); }
     PresetBar& getPresetBar() noexcept { return presetBar; }
     const SoundStrip& getSoundStrip() const noexcept { return soundStrip; }
+    const FocusRing& getFocusRing() const noexcept { return focusRing; }
 
 private:
     // Construction pieces, in the order the constructor runs them.
@@ -66,6 +68,7 @@ private:
     void buildUndoButtons();
     void buildOctaveCell();
     void buildKeyboard();
+    void buildFocusRing();
     void buildPresetPanel();
     juce::Component* arpDisplayComponent();
 
@@ -123,6 +126,7 @@ private:
     juce::String lastPresetUser;
     juce::TextButton undoButton{"UNDO"}, redoButton{"REDO"};
     SoundStrip soundStrip;
+    FocusRing focusRing{*this};
     // Drives the preset and compare buttons above; owns the preset box, its
     // badge and the preset panel.
     PresetBar presetBar{audioProcessor, favourites,
