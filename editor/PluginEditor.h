@@ -5,6 +5,7 @@
 #include "controls/Cells.h"
 #include "controls/FocusRing.h"
 #include "controls/IconButtons.h"
+#include "controls/KeyboardWindow.h"
 #include "controls/LabeledKnob.h"
 #include "displays/ArpDisplay.h"
 #include "displays/EnvelopeDisplay.h"
@@ -69,6 +70,7 @@ private:
     void buildOctaveCell();
     void buildKeyboard();
     void buildFocusRing();
+    void showKeyboardWindow(int start);
     void buildPresetPanel();
     juce::Component* arpDisplayComponent();
 
@@ -118,6 +120,7 @@ private:
     FavoritesStore favourites;
     StarButton favouriteButton{"favourite"};
     juce::MidiKeyboardComponent keyboard;
+    KeyboardArrowButton keyboardDown{-1}, keyboardUp{1};
     juce::TextButton prevButton, nextButton, initButton, siteButton;
     GridButton presetsButton{"presets"};
     juce::TextButton aButton{"A"}, bButton{"B"}, copyButton{"A>B"};
