@@ -1,5 +1,7 @@
 #include "SnapshotOptions.h"
 
+#include "editor/frame/WindowSizing.h"
+
 namespace
 {
 bool isNumber(const juce::String& s, bool allowPoint)
@@ -19,7 +21,7 @@ juce::String snapshotUsage()
            "  --program NAME|N   factory program by number or by name (any case); default 0\n"
            "  --out FILE.png     the image to write (required)\n"
            "  --scale S          editor width as a share of the 1480 x 936 design (0.5 to 1.3)\n"
-           "  --size WxH         editor size in pixels (instead of --scale)\n"
+           "  --size WxH         editor size in pixels (instead of --scale), 740x468 to 1924x1217\n"
            "  --display-scale D  the host's display scale (1.0, 1.5, 2.0 ...); the image is D times larger\n"
            "  --notes LIST       MIDI notes to hold, comma separated (0 to 127)\n"
            "  --ticks N          editor ticks (33 ms each) to run before painting; default 6\n"
@@ -122,6 +124,24 @@ std::optional<SnapshotOptions> parseSnapshotOptions(const juce::StringArray& arg
     if (o.scale && o.size)
     {
         error = "give either --scale or --size, not both";
+        return std::nullopt;
+    }
+    // The editor's own limits: half the design size to 13/10 of it.
+    if (o.scale && (*o.scale < 0.5 || *o.scale > 1.3))
+    {
+        error = "--scale must be from 0.5 to 1.3 (the editor's smallest and largest size), not " +
+                juce::String(*o.scale);
+        return std::nullopt;
+    }
+    if (o.size && (o.size->x < window_sizing::minimumWidth || o.size->x > window_sizing::maximumWidth ||
+                   o.size->y < window_sizing::minimumHeight ||
+                   o.size->y > window_sizing::heightForWidth(window_sizing::maximumWidth)))
+    {
+        error = "--size must lie within " + juce::String(window_sizing::minimumWidth) + "x" +
+                juce::String(window_sizing::minimumHeight) + " and " +
+                juce::String(window_sizing::maximumWidth) + "x" +
+                juce::String(window_sizing::heightForWidth(window_sizing::maximumWidth)) +
+                " (the editor's smallest and largest size)";
         return std::nullopt;
     }
     return o;
