@@ -127,7 +127,8 @@ void VelmorKnobLookAndFeel::drawLabel(juce::Graphics& g, juce::Label& label)
 
     g.setColour(scaledAlpha(label.findColour(juce::Label::textColourId), alphaFactor));
     g.setFont(font);
-    g.drawText(text, area, label.getJustificationType(), false);
+    // What does not fit even at the smallest height ends in an ellipsis.
+    g.drawText(text, area, label.getJustificationType(), true);
 
     g.setColour(scaledAlpha(label.findColour(juce::Label::outlineColourId), alphaFactor));
     g.drawRect(label.getLocalBounds(), 1);

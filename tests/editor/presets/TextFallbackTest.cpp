@@ -297,3 +297,68 @@ TEST(TextFallback, aCharacterTheFacesLackComesFromTheSystemOrShowsAsThePlacehold
     EXPECT_TRUE(box.contains(b.getX() + 0.01f, b.getCentreY()));
     EXPECT_FALSE(box.contains(b.getCentre()));
 }
+
+namespace
+{
+// The columns of an image with ink: for the box, its light text pixels left of
+// the arrow; for the badge (drawn on a clear image), anything it draws.
+std::vector<bool> inkColumns(const juce::Image& image, bool lightOnly, int rightLimit)
+{
+    std::vector<bool> columns((size_t)image.getWidth(), false);
+    for (int x = 0; x < std::min(rightLimit, image.getWidth()); ++x)
+        for (int y = 0; y < image.getHeight() && !columns[(size_t)x]; ++y)
+        {
+            const auto c = image.getPixelAt(x, y);
+            columns[(size_t)x] =
+                lightOnly ? c.getBrightness() > 0.6f && c.getAlpha() > 0x80 : c.getAlpha() > 0x20;
+        }
+    return columns;
+}
+
+juce::Image renderAt(juce::Component& c, float scale, bool clear)
+{
+    juce::Image image(juce::Image::ARGB, juce::roundToInt(c.getWidth() * scale),
+                      juce::roundToInt(c.getHeight() * scale), true);
+    juce::Graphics g(image);
+    if (!clear)
+        g.fillAll(juce::Colours::black);
+    g.addTransform(juce::AffineTransform::scale(scale));
+    c.paintEntireComponent(g, false);
+    return image;
+}
+} // namespace
+
+// A long name shrinks, or ends in an ellipsis, before the badge's chips: no
+// column of the box holds both a letter of the name and the pill or a chip.
+TEST_F(TextPaths, aLongPresetNameStaysClearOfTheBadge)
+{
+    for (const auto* utf8 :
+         {u8"Analog Mono Bass", u8"夜桜パッド Łódź とても長いプリセットの名前ですよ本当に長い"})
+    {
+        const auto name = juce::String::fromUTF8(utf8);
+        SCOPED_TRACE(utf8);
+        if (name != "Analog Mono Bass")
+        {
+            ASSERT_TRUE(processor->getUserPresets().savePreset(name));
+            ASSERT_TRUE(processor->loadUserPreset(name));
+        }
+        else
+            processor->setCurrentProgram(indexOfPreset(name));
+        bar->presetBox.setBounds(0, 0, 470, 30);
+        bar->presetBadge.setBounds(0, 0, 470, 30);
+        tick();
+        ASSERT_FALSE(bar->presetBadge.getTags().empty());
+
+        constexpr float scale = 4.0f;
+        const auto text = inkColumns(renderAt(bar->presetBox, scale, false), true, (int)((470 - 30) * scale));
+        const auto badge = inkColumns(renderAt(bar->presetBadge, scale, true), false, (int)(470 * scale));
+        int textColumns = 0, shared = 0;
+        for (size_t x = 0; x < text.size(); ++x)
+        {
+            textColumns += text[x] ? 1 : 0;
+            shared += text[x] && badge[x] ? 1 : 0;
+        }
+        EXPECT_GT(textColumns, 100) << "the name is drawn";
+        EXPECT_EQ(shared, 0) << "columns with both the name and the badge";
+    }
+}
