@@ -59,6 +59,9 @@ public:
     PresetBar& getPresetBar() noexcept { return presetBar; }
     const SoundStrip& getSoundStrip() const noexcept { return soundStrip; }
     const FocusRing& getFocusRing() const noexcept { return focusRing; }
+    // The canvas areas the ticks asked to repaint for the hints and the glows
+    // since the last call (for tests and benchmarks: a window gives no account).
+    juce::RectangleList<int> takeCanvasRepaints();
 
 private:
     // Construction pieces, in the order the constructor runs them.
@@ -97,6 +100,9 @@ private:
     void paintSectionPanels(juce::Graphics& g) const;
     void paintHints(juce::Graphics& g) const;
     void paintGlows(juce::Graphics& g) const;
+    juce::RectangleList<int> hintAreas() const;
+    juce::RectangleList<int> glowAreas() const;
+    void repaintCanvas(const juce::RectangleList<int>& areas);
 
     VelmorSynthAudioProcessor& audioProcessor;
     VelmorKnobLookAndFeel lookAndFeel;
@@ -116,6 +122,7 @@ private:
 
     juce::StringArray hintIds;
     MacroGlow macroGlow;
+    juce::RectangleList<int> canvasRepaints;
 
     FavoritesStore favourites;
     StarButton favouriteButton{"favourite"};
