@@ -99,6 +99,53 @@ struct OutlineSink
     }
 };
 
+// The glyph of a character in a face, in units of `unit` font units; nothing
+// when the face has none.
+std::optional<SystemGlyph> glyphOf(FT_Face face, juce::juce_wchar character, float unit)
+{
+    const auto glyphIndex = FT_Get_Char_Index(face, (FT_ULong)character);
+    if (glyphIndex == 0 ||
+        FT_Load_Glyph(face, glyphIndex, FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) != 0 ||
+        face->glyph->format != FT_GLYPH_FORMAT_OUTLINE)
+        return std::nullopt;
+
+    OutlineSink sink;
+    sink.scale = 1.0f / unit;
+    FT_Outline_Funcs funcs{};
+    funcs.move_to = OutlineSink::moveTo;
+    funcs.line_to = OutlineSink::lineTo;
+    funcs.conic_to = OutlineSink::conicTo;
+    funcs.cubic_to = OutlineSink::cubicTo;
+    if (FT_Outline_Decompose(&face->glyph->outline, &funcs, &sink) != 0)
+        return std::nullopt;
+    if (sink.open)
+        sink.path.closeSubPath();
+    // TrueType and CFF outlines wind in opposite directions; FreeType tells
+    // which fill rule the outline was drawn for.
+    sink.path.setUsingNonZeroWinding((face->glyph->outline.flags & FT_OUTLINE_EVEN_ODD_FILL) == 0);
+    return SystemGlyph{sink.path, (float)face->glyph->metrics.horiAdvance * sink.scale};
+}
+
+FT_Library freeTypeLibrary()
+{
+    struct Library
+    {
+        FT_Library library = nullptr;
+        Library()
+        {
+            if (FT_Init_FreeType(&library) != 0)
+                library = nullptr;
+        }
+        ~Library()
+        {
+            if (library != nullptr)
+                FT_Done_FreeType(library);
+        }
+    };
+    static Library shared;
+    return shared.library;
+}
+
 // The open FreeType faces, one per font file and index, kept for the process.
 class FaceCache
 {
@@ -108,8 +155,6 @@ public:
         for (auto& entry : faces)
             if (entry.second != nullptr)
                 FT_Done_Face(entry.second);
-        if (library != nullptr)
-            FT_Done_FreeType(library);
     }
 
     std::optional<SystemGlyph> glyph(juce::juce_wchar character, bool bold)
@@ -121,27 +166,7 @@ public:
         FT_Face face = faceFor(file, index);
         if (face == nullptr || face->units_per_EM == 0)
             return std::nullopt;
-        const auto glyphIndex = FT_Get_Char_Index(face, (FT_ULong)character);
-        if (glyphIndex == 0 ||
-            FT_Load_Glyph(face, glyphIndex, FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) != 0 ||
-            face->glyph->format != FT_GLYPH_FORMAT_OUTLINE)
-            return std::nullopt;
-
-        OutlineSink sink;
-        sink.scale = 1.0f / (float)face->units_per_EM;
-        FT_Outline_Funcs funcs{};
-        funcs.move_to = OutlineSink::moveTo;
-        funcs.line_to = OutlineSink::lineTo;
-        funcs.conic_to = OutlineSink::conicTo;
-        funcs.cubic_to = OutlineSink::cubicTo;
-        if (FT_Outline_Decompose(&face->glyph->outline, &funcs, &sink) != 0)
-            return std::nullopt;
-        if (sink.open)
-            sink.path.closeSubPath();
-        // TrueType and CFF outlines wind in opposite directions; FreeType tells
-        // which fill rule the outline was drawn for.
-        sink.path.setUsingNonZeroWinding((face->glyph->outline.flags & FT_OUTLINE_EVEN_ODD_FILL) == 0);
-        return SystemGlyph{sink.path, (float)face->glyph->metrics.horiAdvance * sink.scale};
+        return glyphOf(face, character, (float)face->units_per_EM);
     }
 
 private:
@@ -151,8 +176,7 @@ private:
         if (const auto it = faces.find(key); it != faces.end())
             return it->second;
         FT_Face face = nullptr;
-        if (library == nullptr && FT_Init_FreeType(&library) != 0)
-            library = nullptr;
+        auto* library = freeTypeLibrary();
         if (library != nullptr && FT_New_Face(library, file.toRawUTF8(), index, &face) != 0)
             face = nullptr;
         faces[key] = face;
@@ -160,7 +184,6 @@ private:
     }
 
     std::mutex mutex;
-    FT_Library library = nullptr;
     std::map<std::pair<juce::String, int>, FT_Face> faces;
 };
 } // namespace
@@ -169,6 +192,65 @@ std::optional<SystemGlyph> systemGlyphFor(juce::juce_wchar character, bool bold)
 {
     static FaceCache cache;
     return cache.glyph(character, bold);
+}
+
+struct MemoryFont::Reader
+{
+    FT_Face face = nullptr;
+    float unit = 1.0f; // font units in one typeface unit: ascent plus descent
+};
+
+MemoryFont::MemoryFont(const void* data, size_t size) : reader(std::make_unique<Reader>())
+{
+    auto* library = freeTypeLibrary();
+    if (library == nullptr ||
+        FT_New_Memory_Face(library, static_cast<const FT_Byte*>(data), (FT_Long)size, 0, &reader->face) != 0)
+    {
+        reader->face = nullptr;
+        return;
+    }
+    FT_Select_Charmap(reader->face, FT_ENCODING_UNICODE);
+    reader->unit = (float)(reader->face->ascender - reader->face->descender);
+    if (reader->unit <= 0.0f)
+    {
+        FT_Done_Face(reader->face);
+        reader->face = nullptr;
+    }
+}
+
+MemoryFont::~MemoryFont()
+{
+    if (reader->face != nullptr)
+        FT_Done_Face(reader->face);
+}
+
+bool MemoryFont::isValid() const noexcept
+{
+    return reader->face != nullptr;
+}
+
+float MemoryFont::ascent() const noexcept
+{
+    return isValid() ? (float)reader->face->ascender / reader->unit : 0.8f;
+}
+
+std::optional<SystemGlyph> MemoryFont::glyph(juce::juce_wchar character) const
+{
+    if (!isValid())
+        return std::nullopt;
+    return glyphOf(reader->face, character, reader->unit);
+}
+
+float MemoryFont::kerning(juce::juce_wchar left, juce::juce_wchar right) const
+{
+    if (!isValid() || !FT_HAS_KERNING(reader->face))
+        return 0.0f;
+    FT_Vector k{};
+    const auto l = FT_Get_Char_Index(reader->face, (FT_ULong)left);
+    const auto r = FT_Get_Char_Index(reader->face, (FT_ULong)right);
+    if (l == 0 || r == 0 || FT_Get_Kerning(reader->face, l, r, FT_KERNING_UNSCALED, &k) != 0)
+        return 0.0f;
+    return (float)k.x / reader->unit;
 }
 } // namespace platform
 
@@ -181,6 +263,59 @@ namespace platform
 std::optional<SystemGlyph> systemGlyphFor(juce::juce_wchar, bool)
 {
     return std::nullopt;
+}
+
+// Through the framework's typeface from memory.
+struct MemoryFont::Reader
+{
+    juce::Typeface::Ptr typeface;
+};
+
+MemoryFont::MemoryFont(const void* data, size_t size) : reader(std::make_unique<Reader>())
+{
+    reader->typeface = juce::Typeface::createSystemTypefaceFor(data, size);
+}
+
+MemoryFont::~MemoryFont() = default;
+
+bool MemoryFont::isValid() const noexcept
+{
+    return reader->typeface != nullptr;
+}
+
+float MemoryFont::ascent() const noexcept
+{
+    return isValid() ? reader->typeface->getAscent() : 0.8f;
+}
+
+std::optional<SystemGlyph> MemoryFont::glyph(juce::juce_wchar character) const
+{
+    if (!isValid())
+        return std::nullopt;
+    juce::Array<int> glyphNumbers;
+    juce::Array<float> offsets;
+    reader->typeface->getGlyphPositions(juce::String::charToString(character), glyphNumbers, offsets);
+    if (glyphNumbers.isEmpty() || offsets.size() < 2)
+        return std::nullopt;
+    SystemGlyph glyph;
+    reader->typeface->getOutlineForGlyph(glyphNumbers.getFirst(), glyph.outline);
+    glyph.advance = offsets[1];
+    return glyph;
+}
+
+float MemoryFont::kerning(juce::juce_wchar left, juce::juce_wchar right) const
+{
+    if (!isValid())
+        return 0.0f;
+    const auto width = [this](const juce::String& text)
+    {
+        juce::Array<int> glyphNumbers;
+        juce::Array<float> offsets;
+        reader->typeface->getGlyphPositions(text, glyphNumbers, offsets);
+        return offsets.isEmpty() ? 0.0f : offsets.getLast();
+    };
+    const auto pair = juce::String::charToString(left) + juce::String::charToString(right);
+    return width(pair) - width(juce::String::charToString(left)) - width(juce::String::charToString(right));
 }
 } // namespace platform
 

@@ -15,18 +15,19 @@ namespace
 // the fonts are subset).
 struct SourceFace
 {
-    juce::Typeface::Ptr typeface;
+    platform::MemoryFont font;
     std::unordered_set<juce::juce_wchar> characters;
 
     SourceFace(const void* fontData, int fontSize, const char* charactersData, int charactersSize)
-        : typeface(juce::Typeface::createSystemTypefaceFor(fontData, (size_t)fontSize))
+        : font(fontData, (size_t)fontSize)
     {
         const auto text = juce::String::fromUTF8(charactersData, charactersSize);
+        characters.reserve((size_t)text.length());
         for (auto t = text.getCharPointer(); !t.isEmpty();)
             characters.insert(t.getAndAdvance());
     }
 
-    bool holds(juce::juce_wchar c) const { return typeface != nullptr && characters.count(c) > 0; }
+    bool holds(juce::juce_wchar c) const { return font.isValid() && characters.count(c) > 0; }
 };
 
 SystemGlyphLookup& systemLookup()
@@ -56,15 +57,19 @@ public:
                    std::shared_ptr<const SourceFace> japaneseFace, bool isBold)
         : latin(std::move(latinFace)), japanese(std::move(japaneseFace)), bold(isBold)
     {
-        setCharacteristics("Velmor Sans", isBold ? "Bold" : "Regular",
-                           latin->typeface != nullptr ? latin->typeface->getAscent() : 0.8f, ' ');
-        // Printable ASCII up front, which also brings its kerning pairs.
-        if (latin->typeface != nullptr)
-            addGlyphsFromOtherTypeface(*latin->typeface, 0x20, 0x7f - 0x20);
+        setCharacteristics("Velmor Sans", isBold ? "Bold" : "Regular", latin->font.ascent(), ' ');
+        // Printable ASCII up front, with its kerning pairs.
+        for (juce::juce_wchar c = 0x20; c < 0x7f; ++c)
+            if (latin->holds(c))
+                copyGlyph(*latin, c);
+        for (juce::juce_wchar left = 0x20; left < 0x7f; ++left)
+            for (juce::juce_wchar right = 0x20; right < 0x7f; ++right)
+                if (const auto k = latin->font.kerning(left, right); k != 0.0f)
+                    addKerningPair(left, right, k);
         // An ideograph is one em wide: the size of the em in this face's units,
         // which system glyphs (in em units) are scaled by.
-        if (japanese->holds(0x4e00))
-            emHeight = advanceIn(*japanese->typeface, 0x4e00);
+        if (const auto ideograph = japanese->font.glyph(0x4e00))
+            emHeight = ideograph->advance;
     }
 
     bool holds(juce::juce_wchar c) const { return latin->holds(c) || japanese->holds(c); }
@@ -97,14 +102,10 @@ private:
 
     bool copyGlyph(const SourceFace& face, juce::juce_wchar c)
     {
-        juce::Array<int> glyphNumbers;
-        juce::Array<float> offsets;
-        face.typeface->getGlyphPositions(juce::String::charToString(c), glyphNumbers, offsets);
-        if (glyphNumbers.isEmpty() || offsets.size() < 2)
+        const auto glyph = face.font.glyph(c);
+        if (!glyph)
             return false;
-        juce::Path outline;
-        face.typeface->getOutlineForGlyph(glyphNumbers.getFirst(), outline);
-        addGlyph(c, outline, offsets[1]);
+        addGlyph(c, glyph->outline, glyph->advance);
         return true;
     }
 
