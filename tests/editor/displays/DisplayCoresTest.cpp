@@ -53,9 +53,17 @@ TEST(FilterResponse, BandPassPeaksAtTheCutoffAndZeroCutoffIsSafe)
 
 TEST(FilterResponse, FrequencyTextsAndAxes)
 {
-    const std::pair<double, const char*> texts[] = {
-        {8000.0, "8.00 kHz"}, {440.0, "440 Hz"},      {999.4, "999 Hz"},     {1000.0, "1.00 kHz"},
-        {20.0, "20 Hz"},      {12340.0, "12.34 kHz"}, {20000.0, "20.00 kHz"}};
+    const std::pair<double, const char*> texts[] = {{8000.0, "8.00 kHz"},
+                                                    {440.0, "440 Hz"},
+                                                    {999.4, "999 Hz"},
+                                                    {1000.0, "1.00 kHz"},
+                                                    {20.0, "20 Hz"},
+                                                    {12340.0, "12.34 kHz"},
+                                                    {20000.0, "20.00 kHz"},
+                                                    // what shows as 1000 Hz shows in kHz
+                                                    {999.7, "1.00 kHz"},
+                                                    {999.5, "1.00 kHz"},
+                                                    {999.9999, "1.00 kHz"}};
     for (const auto& [hz, text] : texts)
         EXPECT_EQ(formatHz(hz), text);
     EXPECT_EQ(filterStatus(0.0, 440.0), "440 Hz");
