@@ -150,6 +150,9 @@ FT_Library freeTypeLibrary()
 class FaceCache
 {
 public:
+    // The library is made first, so that it is destroyed after the faces.
+    FaceCache() : library(freeTypeLibrary()) {}
+
     ~FaceCache()
     {
         for (auto& entry : faces)
@@ -176,7 +179,6 @@ private:
         if (const auto it = faces.find(key); it != faces.end())
             return it->second;
         FT_Face face = nullptr;
-        auto* library = freeTypeLibrary();
         if (library != nullptr && FT_New_Face(library, file.toRawUTF8(), index, &face) != 0)
             face = nullptr;
         faces[key] = face;
@@ -184,6 +186,7 @@ private:
     }
 
     std::mutex mutex;
+    FT_Library library;
     std::map<std::pair<juce::String, int>, FT_Face> faces;
 };
 } // namespace
