@@ -89,6 +89,13 @@ target_link_libraries(VelmorSynth
     PUBLIC
         juce::juce_recommended_config_flags
         juce::juce_recommended_warning_flags)
+# Characters the embedded typefaces lack are drawn from the system's fonts,
+# found through fontconfig on Linux (platform/SystemFonts.cpp).
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+    find_package(PkgConfig REQUIRED)
+    pkg_check_modules(VELMOR_FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
+    target_link_libraries(VelmorSynth PRIVATE PkgConfig::VELMOR_FONTCONFIG)
+endif()
 # Link-time optimisation for what ships; a development build may switch it off
 # to link in seconds.
 if(VELMOR_LTO)

@@ -48,10 +48,72 @@ void VelmorSynthAudioProcessorEditor::paintSectionPanels(juce::Graphics& g) cons
             continue;
         const auto r = s->bounds.toFloat();
         g.setColour(palette::sectionPanel);
+        // Cut to the panel first: the rounded shape is then rasterised over
+        // the repainted part of this panel only, not over the bounds of every
+        // area repainted, which at a scale that is not whole costs milliseconds.
+        const juce::Graphics::ScopedSaveState saved(g);
+        g.reduceClipRegion(s->bounds);
         g.fillRoundedRectangle(r, 6.0f);
         g.setColour(s->accent);
         g.fillRoundedRectangle(r.withHeight(3.0f), 1.5f);
     }
+}
+
+namespace
+{
+juce::Rectangle<float> hintArea(const juce::Component& control)
+{
+    const auto b = control.getBounds();
+    return {(float)b.getX() - 1.0f, (float)b.getY() - 1.0f, (float)juce::jmax(0, b.getWidth() + 2),
+            (float)juce::jmax(0, b.getHeight() + 2)};
+}
+
+juce::Rectangle<float> glowArea(const juce::Component& target)
+{
+    const auto b = target.getBounds();
+    return {(float)b.getX() - 3.0f, (float)b.getY() - 3.0f, (float)(juce::jmax(0, b.getWidth() + 4) + 2),
+            (float)(juce::jmax(0, b.getHeight() + 4) + 2)};
+}
+
+// What a highlight's fill and outline touch, with room for the anti-aliasing.
+juce::Rectangle<int> touchedBy(const juce::Rectangle<float>& highlight)
+{
+    return highlight.expanded(highlightLine / 2.0f + 1.0f).getSmallestIntegerContainer();
+}
+} // namespace
+
+juce::RectangleList<int> VelmorSynthAudioProcessorEditor::hintAreas() const
+{
+    juce::RectangleList<int> areas;
+    for (const auto& id : hintIds)
+        if (const auto* control = getControl(id))
+            areas.add(touchedBy(hintArea(*control)));
+    return areas;
+}
+
+juce::RectangleList<int> VelmorSynthAudioProcessorEditor::glowAreas() const
+{
+    juce::RectangleList<int> areas;
+    for (const auto& entry : macroGlow.counters())
+        if (const auto* target = glowTarget(entry.first))
+            areas.add(touchedBy(glowArea(*target)));
+    return areas;
+}
+
+void VelmorSynthAudioProcessorEditor::repaintCanvas(const juce::RectangleList<int>& areas)
+{
+    for (const auto& r : areas)
+    {
+        canvasRepaints.add(r);
+        getCanvas().repaint(r);
+    }
+}
+
+juce::RectangleList<int> VelmorSynthAudioProcessorEditor::takeCanvasRepaints()
+{
+    auto taken = canvasRepaints;
+    canvasRepaints.clear();
+    return taken;
 }
 
 void VelmorSynthAudioProcessorEditor::paintHints(juce::Graphics& g) const
@@ -61,10 +123,12 @@ void VelmorSynthAudioProcessorEditor::paintHints(juce::Graphics& g) const
         const auto* control = getControl(id);
         if (control == nullptr)
             continue;
-        const auto b = control->getBounds();
-        const juce::Rectangle<float> r((float)b.getX() - 1.0f, (float)b.getY() - 1.0f,
-                                       (float)juce::jmax(0, b.getWidth() + 2),
-                                       (float)juce::jmax(0, b.getHeight() + 2));
+        const auto r = hintArea(*control);
+        // Cut to the highlight, as the panels are.
+        if (!g.clipRegionIntersects(touchedBy(r)))
+            continue;
+        const juce::Graphics::ScopedSaveState saved(g);
+        g.reduceClipRegion(touchedBy(r));
         g.setColour(palette::hintFill);
         g.fillRoundedRectangle(r, highlightCorner);
         g.setColour(palette::hintOutline);
@@ -89,10 +153,11 @@ void VelmorSynthAudioProcessorEditor::paintGlows(juce::Graphics& g) const
         if (target == nullptr)
             continue;
         const float e = MacroGlow::intensity(ticks);
-        const auto b = target->getBounds();
-        const juce::Rectangle<float> r((float)b.getX() - 3.0f, (float)b.getY() - 3.0f,
-                                       (float)(juce::jmax(0, b.getWidth() + 4) + 2),
-                                       (float)(juce::jmax(0, b.getHeight() + 4) + 2));
+        const auto r = glowArea(*target);
+        if (!g.clipRegionIntersects(touchedBy(r)))
+            continue;
+        const juce::Graphics::ScopedSaveState saved(g);
+        g.reduceClipRegion(touchedBy(r));
         g.setColour(palette::glow.withAlpha(alphaByte(e * 0.16f)));
         g.fillRoundedRectangle(r, highlightCorner);
         g.setColour(palette::glow.withAlpha(alphaByte(e * 0.9f)));

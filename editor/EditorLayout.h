@@ -32,6 +32,8 @@ enum class Slot
     sectionArea,
     octaveCell,
     keyboard,
+    keyboardDown,
+    keyboardUp,
     count
 };
 
@@ -70,7 +72,12 @@ inline constexpr std::array<SlotBounds, slotCount> fixedBounds{{
     {Slot::outputMeter, "outputMeter", 1402, 84, 70, 156},
     {Slot::sectionArea, "sectionArea", 8, 246, 1464, 596},
     {Slot::octaveCell, "octaveCell", 8, 848, 96, 80},
-    {Slot::keyboard, "keyboard", 110, 848, 1362, 80},
+    // The keys lie between the two window buttons, and the right one stays under
+    // the window's resize corner (18 pixels: 36 units at the smallest size), so
+    // that every key and its label is whole.
+    {Slot::keyboard, "keyboard", 138, 848, 1306, 80},
+    {Slot::keyboardDown, "keyboardDown", 110, 848, 28, 80},
+    {Slot::keyboardUp, "keyboardUp", 1444, 848, 28, 80},
 }};
 
 inline juce::Rectangle<int> bounds(Slot s) noexcept
@@ -79,10 +86,8 @@ inline juce::Rectangle<int> bounds(Slot s) noexcept
 }
 
 // Thirty-six white keys fill the keyboard's width; the leftmost visible key is note 36.
-inline constexpr float keyWidth = 1362.0f / 36.0f;
+inline constexpr float keyWidth = 1306.0f / 36.0f;
 inline constexpr int lowestVisibleKey = 36;
-inline constexpr int lowestKey = 21;
-inline constexpr int highestKey = 108;
 
 // The canvas the whole editor is drawn on.
 inline constexpr int designWidth = 1480;

@@ -101,8 +101,10 @@ void VelmorSynthAudioProcessorEditor::refreshSoundDescription(const velmor::Pres
 
     if (hint.ids != hintIds)
     {
+        auto areas = hintAreas();
         hintIds = hint.ids;
-        getCanvas().repaint();
+        areas.add(hintAreas());
+        repaintCanvas(areas);
     }
 }
 
@@ -112,8 +114,14 @@ void VelmorSynthAudioProcessorEditor::updateMacroGlow()
     const auto& macros = MacroGlow::macros();
     for (size_t i = 0; i < macros.size(); ++i)
         values[i] = rawValue(macros[i].paramId);
+    // The glows that were lit and those lit now: a fading glow repaints its own
+    // rectangles, not the canvas.
+    auto areas = glowAreas();
     if (macroGlow.tick(values))
-        getCanvas().repaint();
+    {
+        areas.add(glowAreas());
+        repaintCanvas(areas);
+    }
 }
 
 void VelmorSynthAudioProcessorEditor::refreshFavouriteStar(const velmor::PresetRef& ref)

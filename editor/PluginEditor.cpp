@@ -42,6 +42,7 @@ VelmorSynthAudioProcessorEditor::VelmorSynthAudioProcessorEditor(VelmorSynthAudi
     glideKnob = sections.getGlideKnob();
     buildOctaveCell();
     buildKeyboard();
+    buildFocusRing();
 
     initialiseCanvas(defaultScale);
     buildPresetPanel();
@@ -162,16 +163,39 @@ void VelmorSynthAudioProcessorEditor::buildOctaveCell()
     addAndMakeVisible(*octaveCell);
 }
 
+// Last on the canvas, so the ring lies over every control.
+void VelmorSynthAudioProcessorEditor::buildFocusRing()
+{
+    addAndMakeVisible(focusRing);
+}
+
 void VelmorSynthAudioProcessorEditor::buildKeyboard()
 {
-    keyboard.setAvailableRange(editor_layout::lowestKey, editor_layout::highestKey);
-    keyboard.setLowestVisibleKey(editor_layout::lowestVisibleKey);
+    // The keyboard shows one window of the playable range; the buttons beside
+    // it move the window, so no scroll arrow lies over a key.
+    keyboard.setScrollButtonsVisible(false);
+    showKeyboardWindow(editor_layout::lowestVisibleKey);
     // The editor keeps the focus, so its undo keys keep working while playing.
     keyboard.setWantsKeyboardFocus(false);
     for (const auto& c : keyboardColours)
         keyboard.setColour(c.id, c.colour);
     place(Slot::keyboard, keyboard);
     addAndMakeVisible(keyboard);
+    for (auto* button : {&keyboardDown, &keyboardUp})
+    {
+        button->onClick = [this, button]
+        { showKeyboardWindow(keyboard_window::movedStart(keyboard.getRangeStart(), button->direction)); };
+        addAndMakeVisible(*button);
+    }
+    place(Slot::keyboardDown, keyboardDown);
+    place(Slot::keyboardUp, keyboardUp);
+}
+
+void VelmorSynthAudioProcessorEditor::showKeyboardWindow(int start)
+{
+    keyboard.setAvailableRange(start, keyboard_window::windowEnd(start));
+    keyboardDown.setEnabled(keyboard_window::movedStart(start, -1) != start);
+    keyboardUp.setEnabled(keyboard_window::movedStart(start, 1) != start);
 }
 
 juce::ValueTree VelmorSynthAudioProcessorEditor::getSettingsTree()
@@ -199,8 +223,8 @@ void VelmorSynthAudioProcessorEditor::layoutCanvas()
             c->setBounds(editor_layout::fixedBounds[i].rect());
 
     keyboard.setKeyWidth(editor_layout::keyWidth);
-    keyboard.setLowestVisibleKey(editor_layout::lowestVisibleKey);
     sections.layout(editor_layout::bounds(Slot::sectionArea));
+    focusRing.setBounds(0, 0, designWidth, designHeight);
 }
 
 bool VelmorSynthAudioProcessorEditor::keyPressed(const juce::KeyPress& key)

@@ -3,7 +3,9 @@
 #include "EditorLayout.h"
 #include "MacroGlow.h"
 #include "controls/Cells.h"
+#include "controls/FocusRing.h"
 #include "controls/IconButtons.h"
+#include "controls/KeyboardWindow.h"
 #include "controls/LabeledKnob.h"
 #include "displays/ArpDisplay.h"
 #include "displays/EnvelopeDisplay.h"
@@ -57,6 +59,10 @@ public:
     const std::map<juce::String, int>& getGlowCounters() const noexcept { return macroGlow.counters(); }
     PresetBar& getPresetBar() noexcept { return presetBar; }
     const SoundStrip& getSoundStrip() const noexcept { return soundStrip; }
+    const FocusRing& getFocusRing() const noexcept { return focusRing; }
+    // The canvas areas the ticks asked to repaint for the hints and the glows
+    // since the last call (for tests and benchmarks: a window gives no account).
+    juce::RectangleList<int> takeCanvasRepaints();
 
 private:
     // Construction pieces, in the order the constructor runs them.
@@ -67,6 +73,8 @@ private:
     void buildUndoButtons();
     void buildOctaveCell();
     void buildKeyboard();
+    void buildFocusRing();
+    void showKeyboardWindow(int start);
     void buildPresetPanel();
     juce::Component* arpDisplayComponent();
 
@@ -93,6 +101,9 @@ private:
     void paintSectionPanels(juce::Graphics& g) const;
     void paintHints(juce::Graphics& g) const;
     void paintGlows(juce::Graphics& g) const;
+    juce::RectangleList<int> hintAreas() const;
+    juce::RectangleList<int> glowAreas() const;
+    void repaintCanvas(const juce::RectangleList<int>& areas);
 
     VelmorSynthAudioProcessor& audioProcessor;
     VelmorKnobLookAndFeel lookAndFeel;
@@ -112,10 +123,12 @@ private:
 
     juce::StringArray hintIds;
     MacroGlow macroGlow;
+    juce::RectangleList<int> canvasRepaints;
 
     FavoritesStore favourites;
     StarButton favouriteButton{"favourite"};
     juce::MidiKeyboardComponent keyboard;
+    KeyboardArrowButton keyboardDown{-1}, keyboardUp{1};
     juce::TextButton prevButton, nextButton, initButton, siteButton;
     GridButton presetsButton{"presets"};
     juce::TextButton aButton{"A"}, bButton{"B"}, copyButton{"A>B"};
@@ -124,6 +137,7 @@ private:
     juce::String lastPresetUser;
     juce::TextButton undoButton{"UNDO"}, redoButton{"REDO"};
     SoundStrip soundStrip;
+    FocusRing focusRing{*this};
     // Drives the preset and compare buttons above; owns the preset box, its
     // badge and the preset panel.
     PresetBar presetBar{audioProcessor, favourites,

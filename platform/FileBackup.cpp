@@ -1,19 +1,6 @@
 #include "FileBackup.h"
 
-#include "FileFaults.h"
 #include "SafeFile.h"
-
-#if JUCE_WINDOWS
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-#else
-#include <cerrno>
-#include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
-#endif
 
 #include <string>
 
@@ -34,47 +21,6 @@ bool holds(const juce::File& backup, const std::string& bytes)
 bool isTaken(const juce::File& name)
 {
     return name.exists() || name.isSymbolicLink();
-}
-
-enum class MoveResult
-{
-    moved,
-    taken, // something holds the new name, a dangling link included
-    failed
-};
-
-// Renames `from` to `to` only while nothing holds `to`. Checking first and then
-// renaming would let two processes both find the name free; these calls fail
-// instead. The rename may be failed on purpose by the fault switch.
-MoveResult moveToFreeName(const juce::File& from, const juce::File& to)
-{
-    if (faults::failThisStep())
-        return MoveResult::failed;
-#if JUCE_WINDOWS
-    if (MoveFileExW(from.getFullPathName().toWideCharPointer(), to.getFullPathName().toWideCharPointer(),
-                    MOVEFILE_WRITE_THROUGH) != FALSE)
-        return MoveResult::moved;
-    const auto error = GetLastError();
-    return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS ? MoveResult::taken
-                                                                       : MoveResult::failed;
-#else
-    const auto* source = from.getFullPathName().toRawUTF8();
-    const auto* destination = to.getFullPathName().toRawUTF8();
-#if JUCE_LINUX
-    if (::renameat2(AT_FDCWD, source, AT_FDCWD, destination, RENAME_NOREPLACE) == 0)
-        return MoveResult::moved;
-    if (errno == EEXIST)
-        return MoveResult::taken;
-    // Some file systems cannot rename without replacing; a hard link can. It
-    // links a symbolic link itself, not what it leads to.
-    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
-        return MoveResult::failed;
-#endif
-    if (::link(source, destination) != 0)
-        return errno == EEXIST ? MoveResult::taken : MoveResult::failed;
-    ::unlink(source);
-    return MoveResult::moved;
-#endif
 }
 } // namespace
 
@@ -125,13 +71,13 @@ std::optional<juce::File> moveAsideToBackup(const juce::File& file)
         const auto backup = backupFileFor(file, number);
         if (isTaken(backup))
             continue;
-        switch (moveToFreeName(file, backup))
+        switch (renameToFreeName(file, backup))
         {
-        case MoveResult::moved:
+        case CreateResult::created:
             return backup;
-        case MoveResult::taken:
+        case CreateResult::exists:
             break; // another process took the name a moment ago
-        case MoveResult::failed:
+        case CreateResult::failed:
             return std::nullopt;
         }
     }

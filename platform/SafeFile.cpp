@@ -351,6 +351,11 @@ void syncFolder(const juce::File& folder)
 #endif
 } // namespace
 
+CreateResult renameToFreeName(const juce::File& from, const juce::File& to)
+{
+    return moveToFreeName(from, to);
+}
+
 juce::File resolveLinks(const juce::File& file)
 {
 #if JUCE_WINDOWS

@@ -56,4 +56,9 @@ enum class CreateResult
 // anything there. The name appears complete or not at all, and of two processes
 // creating one name at once, exactly one gets `created`.
 CreateResult createFileVerified(const juce::File& file, const char* data, std::size_t size);
+
+// Renames `from` (the name itself: a link, not what it leads to) to `to` only
+// while nothing holds `to`, a dangling link included; `exists` otherwise. Of two
+// processes taking one name at once, exactly one gets `created`.
+CreateResult renameToFreeName(const juce::File& from, const juce::File& to);
 } // namespace platform

@@ -22,9 +22,26 @@ juce::String fixed(float v, int decimals)
     return juce::String(r, decimals);
 }
 
-juce::String sign(float v)
+// The sign goes by the value as shown: one that rounds to zero has none.
+juce::String signOf(const juce::String& shownNumber)
 {
-    return v > 0.0f ? "+" : "";
+    return shownNumber.containsAnyOf("123456789") && !shownNumber.startsWithChar('-') ? "+" : "";
+}
+
+juce::String withSign(const juce::String& shownNumber)
+{
+    return signOf(shownNumber) + shownNumber;
+}
+
+// Hz and kHz, ms and s: the larger unit from where the value as shown in the
+// smaller one reaches 1000, so that 999.9999 (a typed 1000 after the float round
+// trip) reads "1.00 kHz", never "1000 Hz".
+juce::String withThousands(float value, const char* unit, const char* thousandsUnit)
+{
+    const int shown = roundedEven(value);
+    if (shown >= 1000)
+        return fixed(value / 1000.0f, 2) + " " + thousandsUnit;
+    return juce::String(shown) + " " + unit;
 }
 } // namespace
 
@@ -38,20 +55,19 @@ juce::String formatParamValue(ParamTextStyle style, float value)
     case ParamTextStyle::percent:
         return juce::String(roundedEven(value)) + " %";
     case ParamTextStyle::signedPercent:
-        return sign(value) + juce::String(roundedEven(value)) + " %";
+        return withSign(juce::String(roundedEven(value))) + " %";
     case ParamTextStyle::rate:
         return fixed(value, 2) + " Hz";
     case ParamTextStyle::decibels:
         return fixed(value, 1) + " dB";
     case ParamTextStyle::cents:
-        return sign(value) + fixed(value, 1) + " ct";
+        return withSign(fixed(value, 1)) + " ct";
     case ParamTextStyle::semitones:
-        return sign(value) + juce::String(roundedEven(value)) + " st";
+        return withSign(juce::String(roundedEven(value))) + " st";
     case ParamTextStyle::time:
-        return value >= 1000.0f ? fixed(value / 1000.0f, 2) + " s" : juce::String(roundedEven(value)) + " ms";
+        return withThousands(value, "ms", "s");
     case ParamTextStyle::frequency:
-        return value >= 1000.0f ? fixed(value / 1000.0f, 2) + " kHz"
-                                : juce::String(roundedEven(value)) + " Hz";
+        return withThousands(value, "Hz", "kHz");
     }
     return juce::String(value);
 }

@@ -9,6 +9,7 @@ JOBS="${VELMOR_JOBS:-$(nproc)}"
 PACKAGES=(
     build-essential cmake ninja-build pkg-config patch
     juce-modules-source
+    fonts-dejavu-core
     libgtest-dev libgmock-dev googletest libbenchmark-dev libexpat1-dev
     libasound2-dev libfreetype-dev libfontconfig1-dev libcurl4-openssl-dev
     libx11-dev libxcomposite-dev libxcursor-dev libxext-dev libxinerama-dev libxrandr-dev libxrender-dev

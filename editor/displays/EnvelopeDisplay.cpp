@@ -88,8 +88,9 @@ void EnvelopeDisplay::paint(juce::Graphics& g)
 
         if (voices <= 0 || live.stage == idle)
             return;
-        const juce::Point<float> at(markerX(live.stage, live.level, live.releaseStart, shape.sustain, xs),
-                                    yOf(live.level));
+        const juce::Point<float> at(
+            markerX(live.stage, live.level, live.releaseStart, shape.sustain, xs),
+            yOf(markerLevel(live.stage, live.level, live.releaseStart, shape.sustain)));
         const auto dot = juce::Rectangle<float>(9.0f, 9.0f).withCentre(at);
         g.setColour(palette::white);
         g.fillEllipse(dot);

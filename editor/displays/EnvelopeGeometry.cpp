@@ -73,6 +73,14 @@ float markerX(int stage, float level, float releaseStart, float sustainLevel, co
     }
 }
 
+float markerLevel(int stage, float level, float releaseStart, float sustainLevel) noexcept
+{
+    if (stage != release)
+        return level;
+    const float remaining = releaseStart > 0.0001f ? juce::jlimit(0.0f, 1.0f, level / releaseStart) : 0.0f;
+    return sustainLevel * remaining;
+}
+
 juce::String voiceCountStatus(int activeVoices)
 {
     if (activeVoices <= 0)

@@ -53,6 +53,11 @@ enum Stage
 // Where a voice at `stage` with `level` (and `releaseStart`, the level at which
 // its release began) sits on the curve.
 float markerX(int stage, float level, float releaseStart, float sustainLevel, const EnvelopeXs& xs) noexcept;
+// The level at which that marker is drawn, so that it sits on the drawn curve.
+// The curve's release starts at the sustain level, but a note released before
+// it reached sustain starts its release elsewhere: the marker then shows the
+// release's progress on the drawn line, not the voice's own level.
+float markerLevel(int stage, float level, float releaseStart, float sustainLevel) noexcept;
 
 // "1 voice", "3 voices", or nothing when no voice plays.
 juce::String voiceCountStatus(int activeVoices);

@@ -1,5 +1,7 @@
 #include "FilterResponse.h"
 
+#include "plugin/ParamText.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -33,11 +35,11 @@ double responseDb(int type, double f, double c, double k) noexcept
     return m > 0.0 ? std::max(20.0 * std::log10(m), -120.0) : -120.0;
 }
 
+// The parameter's own text, so that the unit follows the value as shown
+// (999.7 Hz reads "1.00 kHz") here as on the knob.
 juce::String formatHz(double hz)
 {
-    if (hz >= 1000.0)
-        return juce::String(hz / 1000.0, 2) + " kHz";
-    return juce::String(juce::roundToInt(hz)) + " Hz";
+    return velmor::formatParamValue(velmor::ParamTextStyle::frequency, (float)hz);
 }
 
 juce::String filterStatus(double liveHz, double setHz)

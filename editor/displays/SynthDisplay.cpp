@@ -49,5 +49,12 @@ juce::Rectangle<float> SynthDisplay::drawFrame(juce::Graphics& g, const juce::St
         g.setFont(displays::plainFont(10.0f));
         g.drawText(status, header, juce::Justification::centredRight, true);
     }
+    return contentArea();
+}
+
+juce::Rectangle<float> SynthDisplay::contentArea() const
+{
+    const auto w = float(getWidth());
+    const auto h = float(getHeight());
     return {10.0f, 26.0f, std::max(w - 20.0f, 0.0f), std::max(std::max(h - 26.0f, 0.0f) - 10.0f, 0.0f)};
 }

@@ -12,7 +12,8 @@ using EasyAmounts = synth::units::MacroAmounts;
 
 // Base of the live displays: a read-only panel with an accent strip, a title and
 // a status text. Every paint recomputes everything from the parameter values and
-// the engine's published values; nothing is kept between repaints.
+// the engine's published values; nothing is kept between repaints (but the wave
+// outline, which only the parameters change, is kept as an image).
 class SynthDisplay : public juce::Component
 {
 public:
@@ -27,6 +28,8 @@ public:
 protected:
     // Draws panel, strip, title and status; returns the content area.
     juce::Rectangle<float> drawFrame(juce::Graphics& g, const juce::String& status) const;
+    // The area inside the frame, below the header.
+    juce::Rectangle<float> contentArea() const;
     const EngineDisplayState& engineState() const noexcept;
 
     VelmorSynthAudioProcessor& processor;

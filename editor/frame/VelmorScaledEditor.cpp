@@ -238,7 +238,26 @@ void VelmorScaledEditor::fitToScreen()
             juce::Desktop::getInstance().getDisplays().getDisplayForPoint(screenBounds.getCentre()))
         area = display->userArea;
 
-    const auto size = window_sizing::fitToDisplay({w, h}, effectiveScale, userChosen, area);
+    // In a window of its own (the Standalone) the editor sits under a title bar
+    // and inside borders, which must fit the work area too. In a host the
+    // editor is its own top-level component and the host places its window.
+    auto* window = getTopLevelComponent();
+    const auto outerBounds = [window]
+    {
+        auto frame = juce::BorderSize<int>();
+        if (auto* windowPeer = window->getPeer())
+            if (const auto size = windowPeer->getFrameSizeIfPresent())
+                frame = *size;
+        return frame.addedTo(window->getScreenBounds());
+    };
+    juce::Point<int> chrome;
+    if (window != this)
+    {
+        const auto outer = outerBounds();
+        chrome = {outer.getWidth() - screenBounds.getWidth(), outer.getHeight() - screenBounds.getHeight()};
+    }
+
+    const auto size = window_sizing::fitToDisplay({w, h}, effectiveScale, userChosen, area, chrome);
     {
         // One pixel taller first, so that the host always sees a size change.
         const juce::ScopedValueSetter<bool> internal(internalResize, true);
@@ -247,6 +266,10 @@ void VelmorScaledEditor::fitToScreen()
     }
     if (!userChosen)
         lastSetWidth = getWidth();
+
+    if (window != this && area)
+        if (const auto shift = window_sizing::shiftIntoArea(outerBounds(), *area); !shift.isOrigin())
+            window->setTopLeftPosition(window->getPosition() + shift);
 }
 
 void VelmorScaledEditor::mouseDown(const juce::MouseEvent& event)

@@ -54,19 +54,35 @@ juce::Point<int> firstSize(double scale, bool scaleIsUsers,
 }
 
 juce::Point<int> fitToDisplay(juce::Point<int> size, double effectiveScale, bool userChosen,
-                              std::optional<juce::Rectangle<int>> workArea) noexcept
+                              std::optional<juce::Rectangle<int>> workArea, juce::Point<int> chrome) noexcept
 {
     if (!workArea || size.x <= 0 || size.y <= 0)
         return size;
     const auto e = effectiveScale > 0.0 ? effectiveScale : 1.0;
     const auto share = shareFor(userChosen);
-    const auto limitW = workArea->getWidth() * share.width / e;
-    const auto limitH = workArea->getHeight() * share.height / e;
+    const auto limitW =
+        std::min(workArea->getWidth() * share.width, (double)(workArea->getWidth() - std::max(0, chrome.x))) /
+        e;
+    const auto limitH = std::min(workArea->getHeight() * share.height,
+                                 (double)(workArea->getHeight() - std::max(0, chrome.y))) /
+                        e;
     if (size.x <= limitW && size.y <= limitH)
         return size;
     const auto fitted = roundToInt(std::min(limitH / size.y, limitW / size.x) * size.x);
     const auto w = std::max(minimumWidth, fitted);
     return {w, heightForWidth(w)};
+}
+
+juce::Point<int> shiftIntoArea(juce::Rectangle<int> outer, juce::Rectangle<int> workArea) noexcept
+{
+    const auto along = [](int start, int length, int areaStart, int areaLength)
+    {
+        if (start + length > areaStart + areaLength)
+            start = areaStart + areaLength - length;
+        return std::max(start, areaStart);
+    };
+    return {along(outer.getX(), outer.getWidth(), workArea.getX(), workArea.getWidth()) - outer.getX(),
+            along(outer.getY(), outer.getHeight(), workArea.getY(), workArea.getHeight()) - outer.getY()};
 }
 
 std::optional<float> canvasScale(int width, int height) noexcept

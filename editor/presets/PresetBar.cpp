@@ -47,6 +47,8 @@ void PresetBar::buildPresetBar()
     presetBox.setTextWhenNothingSelected(jp("—"));
     rebuildPresetMenu();
     presetBox.onChange = [this] { onPresetBoxChange(); };
+    // The name stays clear of the badge's pill and chips (the badge lies over the box).
+    presetBadge.onLayoutChanged = [this] { presetBox.setTextSpan(presetBadge.freeTextSpan()); };
 
     controls.prevButton.setButtonText("<");
     controls.nextButton.setButtonText(">");

@@ -4,6 +4,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
 #include <vector>
 
 // Laid over the preset box: the current preset's category pill, two tags and
@@ -19,7 +20,14 @@ public:
     const juce::String& getText() const noexcept { return text; }
     const std::vector<character::Tag>& getTags() const noexcept { return tags; }
 
+    // Where the box may draw the preset's name: between the pill and the chips
+    // (in the badge's coordinates, which are the box's).
+    juce::Range<int> freeTextSpan() const;
+    // Called when that span may have moved: a new sound or a new size.
+    std::function<void()> onLayoutChanged;
+
     void paint(juce::Graphics& g) override;
+    void resized() override;
 
 private:
     juce::String text;

@@ -51,3 +51,23 @@ void PresetComboBox::menuFinished(int result)
     }
     setSelectedId(result, juce::sendNotificationSync);
 }
+
+void PresetComboBox::setTextSpan(juce::Range<int> span)
+{
+    if (span == textSpan)
+        return;
+    textSpan = span;
+    resized();
+}
+
+void PresetComboBox::resized()
+{
+    juce::ComboBox::resized();
+    if (textSpan.isEmpty())
+        return;
+    // The label shrinks its text to fit and cuts it with an ellipsis beyond that.
+    for (auto* child : getChildren())
+        if (auto* textLabel = dynamic_cast<juce::Label*>(child))
+            textLabel->setBounds(textSpan.getStart(), textLabel->getY(), textSpan.getLength(),
+                                 textLabel->getHeight());
+}

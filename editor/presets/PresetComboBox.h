@@ -18,4 +18,13 @@ public:
 
     // A copy of the menu with the selected row ticked, as the popup shows it.
     juce::PopupMenu menuWithTick() const;
+
+    // The part of the box, left to right, where the selected name is drawn: the
+    // badge's pill and chips lie over the rest. Empty: the whole box.
+    void setTextSpan(juce::Range<int> span);
+    juce::Range<int> getTextSpan() const noexcept { return textSpan; }
+    void resized() override;
+
+private:
+    juce::Range<int> textSpan;
 };

@@ -3,7 +3,7 @@
 #include "VelmorFontData.h"
 
 #include <array>
-#include <cstring>
+#include <map>
 #include <memory>
 #include <unordered_set>
 
@@ -11,117 +11,135 @@ namespace embedded_fonts
 {
 namespace
 {
-#if JUCE_WINDOWS
-// One em as a share of the face's height (ascender minus descender), from the
-// font file's head and hhea tables; 0 when the file has none.
-float emShareOfHeight(const void* fontData, int fontSize)
-{
-    const auto* bytes = static_cast<const juce::uint8*>(fontData);
-    const auto word = [bytes](int at) { return juce::ByteOrder::bigEndianShort(bytes + at); };
-    if (fontSize < 12)
-        return 0.0f;
-    int head = -1, hhea = -1;
-    for (int i = 0; i < word(4) && 12 + 16 * (i + 1) <= fontSize; ++i)
-    {
-        const auto* record = bytes + 12 + 16 * i;
-        const auto offset = static_cast<int>(juce::ByteOrder::bigEndianInt(record + 8));
-        if (std::memcmp(record, "head", 4) == 0)
-            head = offset;
-        else if (std::memcmp(record, "hhea", 4) == 0)
-            hhea = offset;
-    }
-    if (head < 0 || hhea < 0 || head + 20 > fontSize || hhea + 8 > fontSize)
-        return 0.0f;
-    const int height = static_cast<juce::int16>(word(hhea + 4)) - static_cast<juce::int16>(word(hhea + 6));
-    return height > 0 ? static_cast<float>(word(head + 18)) / static_cast<float>(height) : 0.0f;
-}
-#endif
-
 // One embedded font file with the characters it holds (written beside it when
 // the fonts are subset).
 struct SourceFace
 {
-    juce::Typeface::Ptr typeface;
+    platform::MemoryFont font;
     std::unordered_set<juce::juce_wchar> characters;
-    // Applied to the face's outlines and advances; 1 but where noted below.
-    float glyphScale = 1.0f;
 
-    // `fullWidth`, when given, is a character of the face that advances exactly
-    // one em.
-    SourceFace(const void* fontData, int fontSize, const char* charactersData, int charactersSize,
-               juce::juce_wchar fullWidth = 0)
-        : typeface(juce::Typeface::createSystemTypefaceFor(fontData, (size_t)fontSize))
+    SourceFace(const void* fontData, int fontSize, const char* charactersData, int charactersSize)
+        : font(fontData, (size_t)fontSize)
     {
         const auto text = juce::String::fromUTF8(charactersData, charactersSize);
+        characters.reserve((size_t)text.length());
         for (auto t = text.getCharPointer(); !t.isEmpty();)
             characters.insert(t.getAndAdvance());
-#if JUCE_WINDOWS
-        // The framework scales a face's outlines by the height GDI reports,
-        // which for the Japanese subset need not be the height of its tables
-        // (Wine's GDI reports 1448 for an em of 1000 where they give 1164).
-        // The scale brings a full-width glyph back to one em of the tables.
-        const auto expected = emShareOfHeight(fontData, fontSize);
-        if (fullWidth != 0 && holds(fullWidth) && expected > 0.0f)
-        {
-            juce::Array<int> glyphs;
-            juce::Array<float> offsets;
-            typeface->getGlyphPositions(juce::String::charToString(fullWidth), glyphs, offsets);
-            if (offsets.size() >= 2 && offsets[1] > 0.0f)
-                glyphScale = expected / offsets[1];
-        }
-#else
-        juce::ignoreUnused(fullWidth);
-#endif
     }
 
-    bool holds(juce::juce_wchar c) const
-    {
-        return typeface != nullptr && characters.count(c) > 0;
-    }
+    bool holds(juce::juce_wchar c) const { return font.isValid() && characters.count(c) > 0; }
 };
+
+SystemGlyphLookup& systemLookup()
+{
+    static SystemGlyphLookup lookup = platform::systemGlyphFor;
+    return lookup;
+}
+
+// Characters that take no room and draw nothing: C0 and C1 controls, line
+// breaks, zero-width spaces and joiners, direction marks, variation selectors.
+bool isInvisible(juce::juce_wchar c)
+{
+    return c < 0x20 || (c >= 0x7f && c < 0xa0) || (c >= 0x200b && c <= 0x200f) ||
+           (c >= 0x2028 && c <= 0x202e) || (c >= 0x2060 && c <= 0x206f) || (c >= 0xfe00 && c <= 0xfe0f) ||
+           c == 0xfeff || (c >= 0xe0100 && c <= 0xe01ef);
+}
 
 // The Latin face with the Japanese glyphs merged in: one typeface, so a line that
 // mixes both scripts is laid out and drawn as one. The Japanese subset shares the
 // Latin face's vertical metrics, so both draw at the same size. Glyphs are copied
-// on first use.
+// on first use; a character neither face has comes from the system's fonts or,
+// failing those, is the placeholder box, so no character is ever left out.
 class MergedTypeface : public juce::CustomTypeface
 {
 public:
     MergedTypeface(std::shared_ptr<const SourceFace> latinFace,
                    std::shared_ptr<const SourceFace> japaneseFace, bool isBold)
-        : latin(std::move(latinFace)), japanese(std::move(japaneseFace))
+        : latin(std::move(latinFace)), japanese(std::move(japaneseFace)), bold(isBold)
     {
-        setCharacteristics("Velmor Sans", isBold ? "Bold" : "Regular",
-                           latin->typeface != nullptr ? latin->typeface->getAscent() : 0.8f, ' ');
-        // Printable ASCII up front, which also brings its kerning pairs.
-        if (latin->typeface != nullptr)
-            addGlyphsFromOtherTypeface(*latin->typeface, 0x20, 0x7f - 0x20);
+        setCharacteristics("Velmor Sans", isBold ? "Bold" : "Regular", latin->font.ascent(), ' ');
+        // Printable ASCII up front, with its kerning pairs.
+        for (juce::juce_wchar c = 0x20; c < 0x7f; ++c)
+            if (latin->holds(c))
+                copyGlyph(*latin, c);
+        for (juce::juce_wchar left = 0x20; left < 0x7f; ++left)
+            for (juce::juce_wchar right = 0x20; right < 0x7f; ++right)
+                if (const auto k = latin->font.kerning(left, right); k != 0.0f)
+                    addKerningPair(left, right, k);
+        // An ideograph is one em wide: the size of the em in this face's units,
+        // which system glyphs (in em units) are scaled by.
+        if (const auto ideograph = japanese->font.glyph(0x4e00))
+            emHeight = ideograph->advance;
     }
 
     bool holds(juce::juce_wchar c) const { return latin->holds(c) || japanese->holds(c); }
 
+    GlyphSource sourceOf(juce::juce_wchar c)
+    {
+        if (c >= 0x20 && c < 0x7f && latin->holds(c))
+            return GlyphSource::embedded;
+        juce::Array<int> glyphNumbers;
+        juce::Array<float> offsets;
+        getGlyphPositions(juce::String::charToString(c), glyphNumbers, offsets);
+        const auto found = sources.find(c);
+        return found != sources.end() ? found->second : GlyphSource::placeholder;
+    }
+
     bool loadGlyphIfPossible(juce::juce_wchar c) override
     {
-        for (const auto* face : {latin.get(), japanese.get()})
-        {
-            if (!face->holds(c))
-                continue;
-            juce::Array<int> glyphs;
-            juce::Array<float> offsets;
-            face->typeface->getGlyphPositions(juce::String::charToString(c), glyphs, offsets);
-            if (glyphs.isEmpty() || offsets.size() < 2)
-                return false;
-            juce::Path outline;
-            face->typeface->getOutlineForGlyph(glyphs.getFirst(), outline);
-            outline.applyTransform(juce::AffineTransform::scale(face->glyphScale));
-            addGlyph(c, outline, offsets[1] * face->glyphScale);
-            return true;
-        }
-        return false;
+        sources[c] = loadFromChain(c);
+        return true;
     }
 
 private:
+    static float advanceIn(juce::Typeface& face, juce::juce_wchar c)
+    {
+        juce::Array<int> glyphNumbers;
+        juce::Array<float> offsets;
+        face.getGlyphPositions(juce::String::charToString(c), glyphNumbers, offsets);
+        return offsets.size() > 1 ? offsets[1] : 0.0f;
+    }
+
+    bool copyGlyph(const SourceFace& face, juce::juce_wchar c)
+    {
+        const auto glyph = face.font.glyph(c);
+        if (!glyph)
+            return false;
+        addGlyph(c, glyph->outline, glyph->advance);
+        return true;
+    }
+
+    GlyphSource loadFromChain(juce::juce_wchar c)
+    {
+        if (isInvisible(c))
+        {
+            addGlyph(c, {}, 0.0f);
+            return GlyphSource::invisible;
+        }
+        for (const auto* face : {latin.get(), japanese.get()})
+            if (face->holds(c) && copyGlyph(*face, c))
+                return GlyphSource::embedded;
+        if (juce::CharacterFunctions::isWhitespace(c))
+        {
+            addGlyph(c, {}, advanceIn(*this, ' '));
+            return GlyphSource::invisible;
+        }
+        if (const auto& lookup = systemLookup())
+            if (const auto glyph = lookup(c, bold); glyph && !glyph->outline.isEmpty())
+            {
+                auto outline = glyph->outline;
+                outline.applyTransform(juce::AffineTransform::scale(emHeight));
+                addGlyph(c, outline, glyph->advance * emHeight);
+                return GlyphSource::system;
+            }
+        addGlyph(c, placeholderOutline(), placeholderAdvance());
+        return GlyphSource::placeholder;
+    }
+
     std::shared_ptr<const SourceFace> latin, japanese;
+    const bool bold;
+    float emHeight = 1.0f / 1.164f; // DejaVu Sans: ascent plus descent is 1.164 em
+    std::map<juce::juce_wchar, GlyphSource> sources;
 };
 
 // Resolves every default-sans font of the process to the embedded faces. Lives
@@ -138,14 +156,12 @@ public:
         const auto latinBold = std::make_shared<const SourceFace>(
             DejaVuSansBoldSubset_ttf, DejaVuSansBoldSubset_ttfSize, DejaVuSansBoldSubset_characters,
             DejaVuSansBoldSubset_charactersSize);
-        // The hiragana "a", like every kana and ideograph of the face, is one em wide.
-        constexpr juce::juce_wchar fullWidth = 0x3042;
         const auto japaneseRegular = std::make_shared<const SourceFace>(
             NotoSansCJKjpRegularSubset_otf, NotoSansCJKjpRegularSubset_otfSize,
-            NotoSansCJKjpRegularSubset_characters, NotoSansCJKjpRegularSubset_charactersSize, fullWidth);
+            NotoSansCJKjpRegularSubset_characters, NotoSansCJKjpRegularSubset_charactersSize);
         const auto japaneseBold = std::make_shared<const SourceFace>(
             NotoSansCJKjpBoldSubset_otf, NotoSansCJKjpBoldSubset_otfSize, NotoSansCJKjpBoldSubset_characters,
-            NotoSansCJKjpBoldSubset_charactersSize, fullWidth);
+            NotoSansCJKjpBoldSubset_charactersSize);
         regularFace = new MergedTypeface(latinRegular, japaneseRegular, false);
         boldFace = new MergedTypeface(latinBold, japaneseBold, true);
     }
@@ -205,6 +221,37 @@ bool hasGlyph(juce::juce_wchar character, bool boldFace)
 {
     const auto face = boldFace ? bold() : regular();
     return dynamic_cast<const MergedTypeface*>(face.get())->holds(character);
+}
+
+GlyphSource glyphSource(juce::juce_wchar character, bool boldFace)
+{
+    const auto face = boldFace ? bold() : regular();
+    return dynamic_cast<MergedTypeface*>(face.get())->sourceOf(character);
+}
+
+juce::Path placeholderOutline()
+{
+    // A hollow box from the baseline to about the capital height.
+    constexpr float left = 0.07f, right = 0.53f, top = -0.62f, bottom = 0.0f, line = 0.05f;
+    juce::Path box;
+    box.addRectangle(left, top, right - left, bottom - top);
+    // The inner edge runs the other way round, so the non-zero fill leaves a hole.
+    box.startNewSubPath(left + line, top + line);
+    box.lineTo(left + line, bottom - line);
+    box.lineTo(right - line, bottom - line);
+    box.lineTo(right - line, top + line);
+    box.closeSubPath();
+    return box;
+}
+
+float placeholderAdvance()
+{
+    return 0.6f;
+}
+
+void setSystemGlyphLookup(SystemGlyphLookup lookup)
+{
+    systemLookup() = std::move(lookup);
 }
 
 void installAsDefault()

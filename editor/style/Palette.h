@@ -27,6 +27,7 @@ inline const juce::Colour accentPink{0xffe9608e};   // PITCH ENV, OUTPUT
 inline const juce::Colour accentTeal{0xff45c0b0};   // ARP, arpeggiator steps
 inline const juce::Colour accentViolet{0xff8b7bf0}; // OSC 1, WAVE display, factory rows
 inline const juce::Colour accentBlue{0xff4a90e2};   // OSC 2, REVERB
+inline const juce::Colour focusRing{0xff7fb6f0};    // the ring around the control with the keyboard focus
 inline const juce::Colour accentCyan{0xff33c1c9};   // MIX, DELAY
 inline const juce::Colour accentPurple{0xffc069e0}; // UNISON, CHORUS
 inline const juce::Colour accentAmber{0xffe0a13a};  // FILTER, FILTER ENV

@@ -13,6 +13,37 @@ juce::Colour scaledAlpha(juce::Colour c, float factor)
     const auto alpha = std::min(255, (int)std::lround((float)c.getAlpha() * factor));
     return c.withAlpha((juce::uint8)alpha);
 }
+// Fits the text of a value box's editor into the box while it is typed: the
+// label's font, shrunk in the label's steps. One object serves every box; it
+// holds nothing.
+struct ValueEditorFitting : juce::Label::Listener
+{
+    void labelTextChanged(juce::Label*) override {}
+
+    void editorShown(juce::Label* label, juce::TextEditor& editor) override
+    {
+        const auto font = label->getLookAndFeel().getLabelFont(*label);
+        auto fit = [&editor, font]
+        {
+            const auto available = (float)(editor.getWidth() - editor.getBorder().getLeftAndRight() -
+                                           2 * editor.getLeftIndent() - 2);
+            auto fitted = font;
+            // Smaller than a shown label may be: a long typed text is seen whole.
+            fitted.setHeight(
+                VelmorKnobLookAndFeel::fittedLabelFontHeight(font, editor.getText(), available, 6.0f));
+            if (fitted.getHeight() != editor.getFont().getHeight())
+                editor.applyFontToAllText(fitted);
+        };
+        fit();
+        editor.onTextChange = fit;
+    }
+};
+
+ValueEditorFitting& valueEditorFitting()
+{
+    static ValueEditorFitting fitting;
+    return fitting;
+}
 } // namespace
 
 VelmorKnobLookAndFeel::VelmorKnobLookAndFeel()
@@ -34,6 +65,13 @@ juce::Typeface::Ptr VelmorKnobLookAndFeel::getTypefaceForFont(const juce::Font& 
     if (auto face = embedded_fonts::typefaceFor(font))
         return face;
     return juce::LookAndFeel_V4::getTypefaceForFont(font);
+}
+
+juce::Label* VelmorKnobLookAndFeel::createSliderTextBox(juce::Slider& slider)
+{
+    auto* box = juce::LookAndFeel_V4::createSliderTextBox(slider);
+    box->addListener(&valueEditorFitting());
+    return box;
 }
 
 void VelmorKnobLookAndFeel::drawToggleButton(juce::Graphics& g, juce::ToggleButton& button, bool, bool)
@@ -60,12 +98,12 @@ void VelmorKnobLookAndFeel::drawToggleButton(juce::Graphics& g, juce::ToggleButt
 }
 
 float VelmorKnobLookAndFeel::fittedLabelFontHeight(const juce::Font& font, const juce::String& text,
-                                                   float availableWidth)
+                                                   float availableWidth, float smallestHeight)
 {
     auto f = font;
     if (text.isEmpty() || availableWidth <= 0.0f)
         return f.getHeight();
-    while (f.getHeight() > 9.0f && f.getStringWidthFloat(text) > availableWidth)
+    while (f.getHeight() > smallestHeight && f.getStringWidthFloat(text) > availableWidth)
         f.setHeight(juce::jlimit(0.1f, 10000.0f, f.getHeight() - 0.5f));
     return f.getHeight();
 }
@@ -89,7 +127,8 @@ void VelmorKnobLookAndFeel::drawLabel(juce::Graphics& g, juce::Label& label)
 
     g.setColour(scaledAlpha(label.findColour(juce::Label::textColourId), alphaFactor));
     g.setFont(font);
-    g.drawText(text, area, label.getJustificationType(), false);
+    // What does not fit even at the smallest height ends in an ellipsis.
+    g.drawText(text, area, label.getJustificationType(), true);
 
     g.setColour(scaledAlpha(label.findColour(juce::Label::outlineColourId), alphaFactor));
     g.drawRect(label.getLocalBounds(), 1);

@@ -17,9 +17,13 @@ public:
                           float rotaryStartAngle, float rotaryEndAngle, juce::Slider& slider) override;
 
     juce::Typeface::Ptr getTypefaceForFont(const juce::Font& font) override;
+    // The value box of a slider; while it is edited its text shrinks as the
+    // label's does, so the whole value shows as it is typed.
+    juce::Label* createSliderTextBox(juce::Slider& slider) override;
 
     // The font height drawLabel settles on for this text in this width: steps of
-    // 0.5 down from the label's font until the line fits, never below 9.
-    static float fittedLabelFontHeight(const juce::Font& font, const juce::String& text,
-                                       float availableWidth);
+    // 0.5 down from the label's font until the line fits, never below 9 (or the
+    // given smallest height: a value being typed may shrink further).
+    static float fittedLabelFontHeight(const juce::Font& font, const juce::String& text, float availableWidth,
+                                       float smallestHeight = 9.0f);
 };

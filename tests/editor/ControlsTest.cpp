@@ -96,6 +96,39 @@ TEST_F(KnobTest, KnobIsBoundToItsParameterWithOneUndoStepPerGesture)
     EXPECT_DOUBLE_EQ(parameter->convertTo0to1((float)slider.getValue()), before);
 }
 
+// While a value is typed into a knob's box, the whole text shows: the box's
+// font shrinks as the label's does, and grows back for a shorter text.
+TEST_F(KnobTest, TheValueBeingTypedFitsTheBox)
+{
+    VelmorKnobLookAndFeel laf;
+    LabeledKnob knob(state, "cutoff", "CUTOFF", palette::accentAmber);
+    knob.setLookAndFeel(&laf);
+    knob.setBounds(0, 0, 92, 96);
+    auto& slider = knob.getSlider();
+    slider.setValue(13410.0, juce::sendNotificationSync);
+    slider.showTextBox();
+    juce::TextEditor* editor = nullptr;
+    for (auto* child : slider.getChildren())
+        if (auto* box = dynamic_cast<juce::Label*>(child))
+            editor = box->getCurrentTextEditor();
+    ASSERT_NE(editor, nullptr);
+    const auto room =
+        editor->getWidth() - editor->getBorder().getLeftAndRight() - 2 * editor->getLeftIndent();
+    const auto fullHeight = editor->getFont().getHeight();
+    for (const auto* typed : {"13.41 kHz", "12345.6 Hz", "440"})
+    {
+        // What a key press does, without the posted change message (the box is
+        // on no window, so a message loop would close it for want of focus).
+        editor->setText(typed, false);
+        ASSERT_TRUE(editor->onTextChange != nullptr);
+        editor->onTextChange();
+        EXPECT_LE(editor->getFont().getStringWidthFloat(editor->getText()), (float)room)
+            << typed << " at " << editor->getFont().getHeight();
+    }
+    EXPECT_GT(editor->getFont().getHeight(), fullHeight - 0.01f) << "a short text at the full size";
+    knob.setLookAndFeel(nullptr);
+}
+
 TEST_F(KnobTest, KnobForAMissingParameterTurnsFreely)
 {
     LabeledKnob knob(state, "no_such_parameter", "X", palette::accentViolet);

@@ -59,10 +59,10 @@ TEST(Editor, FixedComponentsAndControlsSitWhereTheLayoutSays)
 
     auto* keyboard = dynamic_cast<juce::MidiKeyboardComponent*>(f.editor->getSlotComponent(Slot::keyboard));
     ASSERT_NE(keyboard, nullptr);
-    EXPECT_FLOAT_EQ(keyboard->getKeyWidth(), 1362.0f / 36.0f);
+    EXPECT_FLOAT_EQ(keyboard->getKeyWidth(), 1306.0f / 36.0f);
     EXPECT_EQ(keyboard->getLowestVisibleKey(), 36);
-    EXPECT_EQ(keyboard->getRangeStart(), 21);
-    EXPECT_EQ(keyboard->getRangeEnd(), 108);
+    EXPECT_EQ(keyboard->getRangeStart(), 36);
+    EXPECT_EQ(keyboard->getRangeEnd(), 96);
     EXPECT_FALSE(keyboard->getWantsKeyboardFocus());
     EXPECT_EQ(keyboard->findColour(juce::MidiKeyboardComponent::keyDownOverlayColourId).getARGB(),
               0xbf8b7bf0u);
@@ -72,6 +72,70 @@ TEST(Editor, FixedComponentsAndControlsSitWhereTheLayoutSays)
         EXPECT_EQ(f.editor->getCanvas().getComponentAt(s->titleLabel.getBounds().getCentre()),
                   &f.editor->getCanvas())
             << s->title;
+}
+
+// Every key of the on-screen keyboard is whole: no scroll arrow and no resize
+// corner lies over a key at the smallest or the largest size, and the buttons
+// beside the keys still reach the whole range from A0 to C8.
+TEST(Editor, KeyboardKeysAreWholeAndTheWindowButtonsReachTheWholeRange)
+{
+    EditorFixture f;
+    auto* keyboard = dynamic_cast<juce::MidiKeyboardComponent*>(f.editor->getSlotComponent(Slot::keyboard));
+    ASSERT_NE(keyboard, nullptr);
+    auto& down = dynamic_cast<juce::Button&>(*f.editor->getSlotComponent(Slot::keyboardDown));
+    auto& up = dynamic_cast<juce::Button&>(*f.editor->getSlotComponent(Slot::keyboardUp));
+    juce::ResizableCornerComponent* corner = nullptr;
+    for (auto* child : f.editor->getChildren())
+        if (auto* c = dynamic_cast<juce::ResizableCornerComponent*>(child))
+            corner = c;
+    ASSERT_NE(corner, nullptr);
+
+    const auto checkKeysAreWhole = [&](const juce::String& when)
+    {
+        auto& canvas = f.editor->getCanvas();
+        const auto cornerArea = canvas.getLocalArea(f.editor.get(), corner->getBounds().toFloat());
+        for (int note = keyboard->getRangeStart(); note <= keyboard->getRangeEnd(); ++note)
+        {
+            const auto key = canvas.getLocalArea(keyboard, keyboard->getRectangleForKey(note));
+            EXPECT_TRUE(keyboard->getBounds().toFloat().expanded(0.01f).contains(key))
+                << when << " note " << note;
+            for (const auto* other :
+                 {static_cast<juce::Component*>(&down), static_cast<juce::Component*>(&up)})
+                EXPECT_FALSE(other->getBounds().toFloat().reduced(0.01f).intersects(key))
+                    << when << " " << note;
+            EXPECT_FALSE(cornerArea.reduced(0.01f).intersects(key))
+                << when << " note " << note << " under the resize corner";
+        }
+        EXPECT_EQ(keyboard->getComponentAt(keyboard->getLocalBounds().getCentre().withX(1)), keyboard)
+            << when;
+    };
+    for (const int width : {740, 1924})
+    {
+        f.editor->setSize(width, width * 936 / 1480);
+        f.editor->applyScale();
+        checkKeysAreWhole(juce::String(width) + " wide");
+    }
+
+    struct Step
+    {
+        juce::Button* button;
+        int start, end;
+    };
+    const Step steps[] = {{&down, 24, 84}, {&down, 21, 81}, {&down, 21, 81}, {&up, 24, 84},
+                          {&up, 36, 96},   {&up, 48, 108},  {&up, 48, 108}};
+    for (const auto& step : steps)
+    {
+        step.button->triggerClick();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
+        EXPECT_EQ(keyboard->getRangeStart(), step.start);
+        EXPECT_EQ(keyboard->getRangeEnd(), step.end);
+        int whites = 0;
+        for (int note = step.start; note <= step.end; ++note)
+            whites += juce::MidiMessage::isMidiNoteBlack(note) ? 0 : 1;
+        EXPECT_EQ(whites, 36) << "the window keeps its 36 white keys";
+        checkKeysAreWhole("window from " + juce::String(step.start));
+    }
+    EXPECT_FALSE(up.isEnabled());
 }
 
 // Moving each control moves its parameter, one undo puts it back, and the

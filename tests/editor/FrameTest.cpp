@@ -72,6 +72,36 @@ TEST(WindowSizing, FitToDisplayShrinksOnlyWhatDoesNotFit)
               juce::Point<int>(1258, 796));
 }
 
+// A window of its own adds a title bar and borders: with them the window must
+// still fit the work area (a saved scale of 1.0 on a 1080-pixel screen).
+TEST(WindowSizing, TheWholeWindowWithItsFrameFitsTheWorkArea)
+{
+    const juce::Rectangle<int> area(0, 0, 1920, 1040);
+    EXPECT_EQ(window_sizing::fitToDisplay({1480, 936}, 1.0, true, area), juce::Point<int>(1480, 936));
+    EXPECT_EQ(window_sizing::fitToDisplay({1480, 936}, 1.0, true, area, {0, 104}),
+              juce::Point<int>(1480, 936));
+    EXPECT_EQ(window_sizing::fitToDisplay({1480, 936}, 1.0, true, area, {4, 106}),
+              juce::Point<int>(1477, 934));
+    EXPECT_EQ(window_sizing::fitToDisplay({1480, 936}, 1.0, true, area, {0, 206}),
+              juce::Point<int>(1319, 834));
+
+    struct Case
+    {
+        juce::Rectangle<int> outer;
+        juce::Point<int> shift;
+    };
+    const juce::Rectangle<int> work(0, 30, 1920, 1050); // a panel above
+    const Case cases[] = {
+        {{100, 116, 1480, 966}, {0, -2}},    // 2 pixels below the bottom edge
+        {{100, 60, 1480, 966}, {0, 0}},      // inside
+        {{-20, 10, 1480, 966}, {20, 20}},    // above and left of the area
+        {{600, 80, 1480, 966}, {-160, 0}},   // past the right edge
+        {{100, 200, 1480, 1100}, {0, -170}}, // taller than the area: the top edge wins
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(window_sizing::shiftIntoArea(c.outer, work), c.shift) << c.outer.toString();
+}
+
 TEST(WindowSizing, CanvasScaleIsUniformAndEmptyForAZeroSize)
 {
     EXPECT_FLOAT_EQ(*window_sizing::canvasScale(1480, 936), 1.0f);
@@ -349,6 +379,26 @@ TEST_F(FrameTest, SettleTicksFitOnceAndRescaleFiveTimes)
     otherWindow.addAndMakeVisible(frame);
     EXPECT_EQ(frame.getSettleTicks(), 0);
     otherWindow.removeChildComponent(&frame);
+}
+
+TEST_F(FrameTest, AStandaloneWindowIsMovedBackIntoTheWorkArea)
+{
+    settings.writeWindowFile("<VelmorWindow scale=\"1.0\"/>");
+    TestFrame frame(processor);
+    juce::DocumentWindow window("VELMOR SYNTH Free", juce::Colours::black, 0);
+    window.setUsingNativeTitleBar(false);
+    window.setTitleBarHeight(26);
+    window.setContentNonOwned(&frame, true);
+    const auto area = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea;
+    // The bottom of the window 2 pixels below the work area.
+    window.setTopLeftPosition(area.getX() + 40, area.getBottom() - window.getHeight() + 2);
+    window.addToDesktop();
+    window.setVisible(true);
+    frame.fitToScreen();
+    EXPECT_TRUE(area.contains(window.getScreenBounds()))
+        << window.getScreenBounds().toString() << " in " << area.toString();
+    EXPECT_EQ(frame.getWidth(), 1480) << "the saved size is kept where it fits";
+    window.clearContentComponent();
 }
 
 TEST_F(FrameTest, HostDisplayScaleGivesTheRightSizeOnScreen)

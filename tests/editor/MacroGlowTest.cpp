@@ -73,3 +73,41 @@ TEST(MacroGlow, ContinuousMovementKeepsFullGlowAndSharedTargetsRestart)
     EXPECT_EQ(MacroGlow::intensity(90), 1.0f);
     EXPECT_EQ(MacroGlow::intensity(-3), 0.0f);
 }
+
+#include "EditorFixture.h"
+
+// While a glow fades and when the hint moves, the tick repaints the highlights'
+// own rectangles, not the whole canvas (at the largest size that costs more
+// than a tick).
+TEST(MacroGlow, AFadingGlowRepaintsOnlyItsRectangles)
+{
+    testing_support::EditorFixture f;
+    f.tick(2);
+    f.editor->takeCanvasRepaints();
+    f.setPlain("easy_space", 40.0f);
+    f.tick();
+    ASSERT_FALSE(f.editor->getGlowCounters().empty());
+
+    const auto canvasArea = (double)f.editor->getCanvas().getWidth() * f.editor->getCanvas().getHeight();
+    for (int t = 0; t < 50; ++t)
+    {
+        const auto lit = f.editor->getGlowCounters();
+        f.tick();
+        const auto repainted = f.editor->takeCanvasRepaints();
+        if (lit.empty())
+        {
+            EXPECT_TRUE(repainted.isEmpty()) << "tick " << t;
+            continue;
+        }
+        double area = 0.0;
+        for (const auto& r : repainted)
+            area += (double)r.getWidth() * r.getHeight();
+        EXPECT_LT(area, canvasArea * 0.25) << "tick " << t;
+        // Each glowing control lies inside what is repainted.
+        for (const auto& entry : lit)
+            if (auto* control = f.editor->getControl(entry.first))
+                EXPECT_TRUE(repainted.containsRectangle(control->getBounds().expanded(3)))
+                    << entry.first << " at tick " << t;
+    }
+    EXPECT_TRUE(f.editor->getGlowCounters().empty());
+}

@@ -51,7 +51,8 @@ TEST(EditorLayout, FixedComponentsSitWhereTheDesignPutsThem)
         {Slot::waveDisplay, {8, 84, 331, 156}},     {Slot::unisonDisplay, {345, 84, 243, 156}},
         {Slot::filterDisplay, {594, 84, 398, 156}}, {Slot::envelopeDisplay, {998, 84, 398, 156}},
         {Slot::outputMeter, {1402, 84, 70, 156}},   {Slot::sectionArea, {8, 246, 1464, 596}},
-        {Slot::octaveCell, {8, 848, 96, 80}},       {Slot::keyboard, {110, 848, 1362, 80}},
+        {Slot::octaveCell, {8, 848, 96, 80}},       {Slot::keyboard, {138, 848, 1306, 80}},
+        {Slot::keyboardDown, {110, 848, 28, 80}},   {Slot::keyboardUp, {1444, 848, 28, 80}},
     };
     ASSERT_EQ(expected.size(), (size_t)editor_layout::slotCount);
     for (const auto& [slot, rect] : expected)
@@ -60,7 +61,7 @@ TEST(EditorLayout, FixedComponentsSitWhereTheDesignPutsThem)
         EXPECT_EQ(row.slot, slot) << row.name << " is out of order";
         EXPECT_EQ(row.rect(), rect) << row.name;
     }
-    EXPECT_FLOAT_EQ(editor_layout::keyWidth, 37.833332f);
+    EXPECT_FLOAT_EQ(editor_layout::keyWidth, 1306.0f / 36.0f);
 }
 
 TEST(EditorLayout, SectionPanelsFillTheirRows)

@@ -30,13 +30,23 @@ TEST(SnapshotOptions, ParsesEveryOption)
     EXPECT_EQ(*sized->size, juce::Point<int>(1069, 676));
     EXPECT_TRUE(sized->updateNotice);
     EXPECT_TRUE(parseSnapshotOptions(argsOf("--help"), error)->help);
+    // The ends of the editor's range are allowed.
+    for (const auto* line : {"--out a.png --scale 0.5", "--out a.png --scale 1.3",
+                             "--out a.png --size 740x468", "--out a.png --size 1924x1217"})
+        EXPECT_TRUE(parseSnapshotOptions(argsOf(line), error).has_value()) << line << ": " << error;
+    parseSnapshotOptions(argsOf("--out a.png --scale 1.5"), error);
+    EXPECT_TRUE(error.contains("0.5 to 1.3")) << error;
 }
 
 TEST(SnapshotOptions, RejectsWhatItCannotUse)
 {
     for (const auto* line : {"--program 3", "--out a.png --scale 0.8 --size 10x10", "--out a.png --size 10",
                              "--out a.png --notes 48,x", "--out a.png --notes 128", "--out a.png --scale -1",
-                             "--out a.png --ticks", "--out a.png --colour red"})
+                             "--out a.png --ticks", "--out a.png --colour red",
+                             // beyond the editor's own sizes
+                             "--out a.png --scale 1.31", "--out a.png --scale 2", "--out a.png --scale 0.49",
+                             "--out a.png --size 1925x1217", "--out a.png --size 739x468",
+                             "--out a.png --size 1924x1218", "--out a.png --size 1000x400"})
     {
         juce::String error;
         EXPECT_FALSE(parseSnapshotOptions(argsOf(line), error).has_value()) << line;
@@ -47,7 +57,7 @@ TEST(SnapshotOptions, RejectsWhatItCannotUse)
 TEST(SnapshotOptions, HelpListsEveryOption)
 {
     for (const auto* option : {"--program", "--out", "--scale", "--size", "--display-scale", "--notes",
-                               "--ticks", "--update-notice", "--help"})
+                               "--ticks", "--released", "--user-preset", "--update-notice", "--help"})
         EXPECT_TRUE(snapshotUsage().contains(option)) << option;
 }
 } // namespace

@@ -144,20 +144,52 @@ TEST(ParameterLayout, valueTexts)
         const char* text;
     };
     const Case cases[] = {
-        {"osc1_level", 50, "50 %"},        {"osc1_level", 2.5f, "2 %"},
-        {"osc1_level", 3.5f, "4 %"},       {"easy_bright", 25, "+25 %"},
-        {"easy_bright", -30, "-30 %"},     {"easy_bright", 0, "0 %"},
-        {"lfo_rate", 5, "5.00 Hz"},        {"volume", -6, "-6.0 dB"},
-        {"amp_gain", 0, "0.0 dB"},         {"osc2_fine", 7, "+7.0 ct"},
-        {"osc1_fine", -12.5f, "-12.5 ct"}, {"osc1_semi", 12, "+12 st"},
-        {"osc1_semi", -5, "-5 st"},        {"osc1_semi", 0, "0 st"},
-        {"filter_env", 0.3f, "+0 st"},     {"a_release", 1500, "1.50 s"},
-        {"a_release", 300, "300 ms"},      {"a_attack", 999.6f, "1000 ms"},
-        {"a_attack", 1000, "1.00 s"},      {"cutoff", 8000, "8.00 kHz"},
-        {"cutoff", 440, "440 Hz"},         {"cutoff", 999.4f, "999 Hz"},
-        {"cutoff", 12500, "12.50 kHz"},    {"filter_type", 2, "HP 12"},
-        {"delay_time", 3, "1/8D"},         {"octave", 4, "+2"},
-        {"arp_mode", 4, "As played"},      {"lfo_wave", 4, "S&H"},
+        {"osc1_level", 50, "50 %"},
+        {"osc1_level", 2.5f, "2 %"},
+        {"osc1_level", 3.5f, "4 %"},
+        {"easy_bright", 25, "+25 %"},
+        {"easy_bright", -30, "-30 %"},
+        {"easy_bright", 0, "0 %"},
+        {"lfo_rate", 5, "5.00 Hz"},
+        {"volume", -6, "-6.0 dB"},
+        {"amp_gain", 0, "0.0 dB"},
+        {"osc2_fine", 7, "+7.0 ct"},
+        {"osc1_fine", -12.5f, "-12.5 ct"},
+        {"osc1_semi", 12, "+12 st"},
+        {"osc1_semi", -5, "-5 st"},
+        {"osc1_semi", 0, "0 st"},
+        {"a_release", 1500, "1.50 s"},
+        {"a_release", 300, "300 ms"},
+        {"a_attack", 1000, "1.00 s"},
+        {"cutoff", 8000, "8.00 kHz"},
+        {"cutoff", 440, "440 Hz"},
+        // A value that shows as zero shows without a sign.
+        {"filter_env", 0.3f, "0 st"},
+        {"filter_env", -0.3f, "0 st"},
+        {"easy_bright", 0.4f, "0 %"},
+        {"easy_bright", 0.5f, "0 %"},
+        {"easy_bright", 0.6f, "+1 %"},
+        {"easy_bright", -0.4f, "0 %"},
+        {"osc2_fine", 0.04f, "0.0 ct"},
+        {"osc2_fine", -0.04f, "0.0 ct"},
+        {"osc2_fine", 0.06f, "+0.1 ct"},
+        {"osc2_fine", -0.06f, "-0.1 ct"},
+        // The unit follows the value as shown: what rounds to 1000 Hz or ms is
+        // shown in kHz or s.
+        {"cutoff", 999.4f, "999 Hz"},
+        {"cutoff", 999.5f, "1.00 kHz"},
+        {"cutoff", 999.9999f, "1.00 kHz"},
+        {"cutoff", 1000.0f, "1.00 kHz"},
+        {"cutoff", 1004.9f, "1.00 kHz"},
+        {"a_attack", 999.4f, "999 ms"},
+        {"a_attack", 999.6f, "1.00 s"},
+        {"a_release", 999.9999f, "1.00 s"},
+        {"cutoff", 12500, "12.50 kHz"},
+        {"filter_type", 2, "HP 12"},
+        {"delay_time", 3, "1/8D"},
+        {"octave", 4, "+2"},
+        {"arp_mode", 4, "As played"},
+        {"lfo_wave", 4, "S&H"},
     };
     VelmorSynthAudioProcessor processor;
     for (const auto& c : cases)
@@ -196,4 +228,14 @@ TEST(ParameterLayout, typedTextIsReadInItsOwnUnits)
                     std::abs(c.plain) * 1e-3f + 1e-3f)
             << c.id << " from \"" << c.text << "\"";
     }
+
+    // A typed value, read back through the normalised value, shows in the unit
+    // of what was typed.
+    const std::pair<const char*, const char*> roundTrips[] = {
+        {"1000", "1.00 kHz"}, {"1 kHz", "1.00 kHz"}, {"999", "999 Hz"}, {"10000", "10.00 kHz"}};
+    auto* cutoff = processor.getParameterState().getParameter("cutoff");
+    for (const auto& [typed, shown] : roundTrips)
+        EXPECT_EQ(cutoff->getText(cutoff->getValueForText(typed), 100), shown) << typed;
+    auto* attack = processor.getParameterState().getParameter("a_attack");
+    EXPECT_EQ(attack->getText(attack->getValueForText("1000"), 100), "1.00 s");
 }

@@ -26,12 +26,26 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A display number nobody uses, taken by the server itself: other sessions
-# may start their own at the same moment.
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-display="$(head -n 1 "$work/display")"
+# A display number nobody uses, well away from :0, which the framework's
+# programs fall back to when DISPLAY is empty (the unit and host tests run
+# beside this one). The server's own lock decides: when another session holds
+# a number, its server exits and the next number is tried; it writes the
+# number to fd 3 once it is ready.
+display=""
+for n in $(seq 120 199); do
+    [ -e "/tmp/.X$n-lock" ] && continue
+    : >"$work/display"
+    Xvfb ":$n" -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+    xvfb=$!
+    for _ in $(seq 100); do
+        [ -s "$work/display" ] && break
+        kill -0 "$xvfb" 2>/dev/null || break
+        sleep 0.1
+    done
+    if [ -s "$work/display" ]; then display=$n; break; fi
+    kill "$xvfb" 2>/dev/null || true
+    xvfb=""
+done
 [ -n "$display" ] || fail "the virtual display did not start"
 export DISPLAY=":$display"
 

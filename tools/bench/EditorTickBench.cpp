@@ -95,4 +95,38 @@ void BM_EditorTick(benchmark::State& state)
     state.SetLabel(programs[state.range(0)] != nullptr ? programs[state.range(0)] : "first program");
 }
 BENCHMARK(BM_EditorTick)->ArgsProduct({{0, 1, 2, 3, 4}, {85, 130}})->Unit(benchmark::kMicrosecond);
+
+// A tick while the glows of a turned macro fade, at the largest size: the tick
+// and the repaint of what it marks (the displays and the glows' rectangles).
+// The macro is turned again every 40 ticks, before its glow is gone.
+void BM_EditorGlowFadeTick(benchmark::State& state)
+{
+    TickFixture fixture(1, 130);
+    auto* space = fixture.processor.getParameterState().getParameter("easy_space");
+    float turn = 0.6f;
+    const auto turnTheMacro = [&]
+    {
+        turn = turn > 0.5f ? 0.4f : 0.6f;
+        space->setValueNotifyingHost(turn);
+    };
+    fixture.tick();
+    fixture.tick();
+    int ticks = 0;
+    for (auto _ : state)
+    {
+        if (ticks++ % 40 == 0)
+            turnTheMacro();
+        fixture.editor->editorTimerTick();
+        auto region = fixture.dirty;
+        const auto scale = fixture.editor->getCanvas().getTransform();
+        for (const auto& r : fixture.editor->takeCanvasRepaints())
+            region.add(r.toFloat().transformedBy(scale).getSmallestIntegerContainer());
+        juce::Graphics g(fixture.image);
+        g.reduceClipRegion(region);
+        fixture.editor->paintEntireComponent(g, false);
+    }
+    if (fixture.editor->getGlowCounters().empty())
+        state.SkipWithError("no glow was lit");
+}
+BENCHMARK(BM_EditorGlowFadeTick)->Unit(benchmark::kMicrosecond);
 } // namespace

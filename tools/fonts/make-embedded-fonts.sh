@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Rebuilds the typefaces embedded in the editor (editor/style/fonts/) from the
-# Debian font packages: DejaVu Sans for Latin text, Noto Sans CJK JP reduced to
-# the Japanese characters the editor draws. Run it after adding texts with new
-# characters and commit its output; the build itself never runs it.
+# Debian font packages: DejaVu Sans for Latin, Greek, Cyrillic, Hebrew and
+# Arabic text, Noto Sans CJK JP reduced to the kana, the kanji of JIS X 0213
+# plane 1, the Hangul of KS X 1001 and the hanzi of GB 2312 (about 3 MB a
+# weight). Run it after adding texts with new characters and commit its
+# output; the build itself never runs it.
 #
 # The character list only grows: it keeps what it held and adds every non-ASCII
 # character found in the editor's and the update notice's sources.

@@ -1,5 +1,7 @@
 #include "SnapshotOptions.h"
 
+#include "editor/frame/WindowSizing.h"
+
 namespace
 {
 bool isNumber(const juce::String& s, bool allowPoint)
@@ -11,20 +13,24 @@ bool isNumber(const juce::String& s, bool allowPoint)
 juce::String snapshotUsage()
 {
     return "usage: velmor-snapshot --program NAME|N --out FILE.png [--scale S | --size WxH]\n"
-           "                       [--display-scale D] [--notes 48,52,55,60] [--ticks N]\n"
-           "                       [--menu | --panel | --panel-page NAME] [--update-notice]\n"
+           "                       [--display-scale D] [--notes 48,52,55,60] [--ticks N] [--released N]\n"
+           "                       [--menu | --panel | --panel-page NAME] [--user-preset NAME]\n"
+           "                       [--update-notice]\n"
            "Builds the real processor, applies the program, holds the notes, runs the editor's\n"
            "timer ticks and writes the editor to a PNG without showing a window.\n"
            "  --program NAME|N   factory program by number or by name (any case); default 0\n"
            "  --out FILE.png     the image to write (required)\n"
            "  --scale S          editor width as a share of the 1480 x 936 design (0.5 to 1.3)\n"
-           "  --size WxH         editor size in pixels (instead of --scale)\n"
+           "  --size WxH         editor size in pixels (instead of --scale), 740x468 to 1924x1217\n"
            "  --display-scale D  the host's display scale (1.0, 1.5, 2.0 ...); the image is D times larger\n"
            "  --notes LIST       MIDI notes to hold, comma separated (0 to 127)\n"
            "  --ticks N          editor ticks (33 ms each) to run before painting; default 6\n"
+           "  --released N       then N more ticks with the notes released\n"
            "  --menu             the preset menu open, with the current preset's submenu\n"
            "  --panel            the preset panel open on the current preset's category\n"
            "  --panel-page NAME  the preset panel open on that page, e.g. \"My Presets\"\n"
+           "  --user-preset NAME the program's sound saved as a user preset of that name and loaded\n"
+           "                     (in a private settings folder, never the user's own)\n"
            "  --update-notice    show the update notice as for a newer release (the check's test\n"
            "                     mode: VELMOR_UPDATE_TEST, 1.1.0 unless set; nothing goes online)\n"
            "  --help             this text\n";
@@ -64,6 +70,8 @@ std::optional<SnapshotOptions> parseSnapshotOptions(const juce::StringArray& arg
             o.panel = true;
             o.panelPage = value;
         }
+        else if (arg == "--user-preset" && value.trim().isNotEmpty())
+            o.userPreset = value;
         else if (arg == "--out")
             o.outPath = value;
         else if (arg == "--scale" && isNumber(value, true) && value.getDoubleValue() > 0.0)
@@ -83,6 +91,8 @@ std::optional<SnapshotOptions> parseSnapshotOptions(const juce::StringArray& arg
             o.displayScale = value.getDoubleValue();
         else if (arg == "--ticks" && isNumber(value, false))
             o.ticks = value.getIntValue();
+        else if (arg == "--released" && isNumber(value, false))
+            o.releasedTicks = value.getIntValue();
         else if (arg == "--notes")
         {
             for (const auto& n : juce::StringArray::fromTokens(value, ",", ""))
@@ -114,6 +124,24 @@ std::optional<SnapshotOptions> parseSnapshotOptions(const juce::StringArray& arg
     if (o.scale && o.size)
     {
         error = "give either --scale or --size, not both";
+        return std::nullopt;
+    }
+    // The editor's own limits: half the design size to 13/10 of it.
+    if (o.scale && (*o.scale < 0.5 || *o.scale > 1.3))
+    {
+        error = "--scale must be from 0.5 to 1.3 (the editor's smallest and largest size), not " +
+                juce::String(*o.scale);
+        return std::nullopt;
+    }
+    if (o.size && (o.size->x < window_sizing::minimumWidth || o.size->x > window_sizing::maximumWidth ||
+                   o.size->y < window_sizing::minimumHeight ||
+                   o.size->y > window_sizing::heightForWidth(window_sizing::maximumWidth)))
+    {
+        error = "--size must lie within " + juce::String(window_sizing::minimumWidth) + "x" +
+                juce::String(window_sizing::minimumHeight) + " and " +
+                juce::String(window_sizing::maximumWidth) + "x" +
+                juce::String(window_sizing::heightForWidth(window_sizing::maximumWidth)) +
+                " (the editor's smallest and largest size)";
         return std::nullopt;
     }
     return o;

@@ -15,9 +15,11 @@ struct SnapshotOptions
     double displayScale = 1.0;            // the host's display scale (setScaleFactor)
     std::vector<int> notes;               // MIDI notes held while the ticks run
     int ticks = 6;                        // editor timer ticks before painting
+    int releasedTicks = 0;                // then ticks with the notes released
     bool menu = false;                    // paint the preset menu open
     bool panel = false;                   // open the preset panel
     juce::String panelPage;               // its page (a category or "My Presets"); empty: the program's
+    juce::String userPreset;              // saved (in a private folder) and loaded as a user preset
     bool updateNotice = false;            // show the update notice (test mode, no network)
     bool help = false;
 };

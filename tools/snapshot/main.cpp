@@ -14,6 +14,7 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 
 namespace
 {
@@ -47,8 +48,30 @@ juce::String displayStatus(juce::AudioProcessorEditor& editor)
     return line;
 }
 
+// A settings folder of the run's own, so that a user preset saved for the
+// picture never reaches the user's preset file.
+struct PrivateSettingsFolder
+{
+    const juce::File folder = juce::File::getSpecialLocation(juce::File::tempDirectory)
+                                  .getNonexistentChildFile("velmor-snapshot", "", false);
+    PrivateSettingsFolder()
+    {
+        folder.createDirectory();
+        platform::setSettingsFolderOverride(folder);
+    }
+    ~PrivateSettingsFolder()
+    {
+        platform::clearSettingsFolderOverride();
+        folder.deleteRecursively();
+    }
+};
+
 int run(const SnapshotOptions& o)
 {
+    std::optional<PrivateSettingsFolder> privateSettings;
+    if (o.userPreset.isNotEmpty())
+        privateSettings.emplace();
+
     // The notice comes from the release check's test mode, read when the editor opens.
     if (o.updateNotice && platform::environmentVariable("VELMOR_UPDATE_TEST").isEmpty())
         platform::setEnvironmentVariable("VELMOR_UPDATE_TEST", "1.1.0");
@@ -67,6 +90,12 @@ int run(const SnapshotOptions& o)
         return 1;
     }
     processor.setCurrentProgram(program);
+    if (o.userPreset.isNotEmpty() &&
+        (!processor.getUserPresets().savePreset(o.userPreset) || !processor.loadUserPreset(o.userPreset)))
+    {
+        std::cerr << "could not save the user preset " << o.userPreset << "\n";
+        return 1;
+    }
 
     std::unique_ptr<juce::AudioProcessorEditor> editor(processor.createEditor());
     if (editor == nullptr)
@@ -91,8 +120,11 @@ int run(const SnapshotOptions& o)
         processor.getKeyboardState().noteOn(1, note, 0.8f);
 
     juce::AudioBuffer<float> buffer(2, blockSize);
-    for (int tick = 0; tick < o.ticks; ++tick)
+    for (int tick = 0; tick < o.ticks + o.releasedTicks; ++tick)
     {
+        if (tick == o.ticks)
+            for (const auto note : o.notes)
+                processor.getKeyboardState().noteOff(1, note, 0.0f);
         playOneTick(processor, buffer);
         juce::MessageManager::getInstance()->runDispatchLoopUntil(1);
         if (scaled != nullptr)

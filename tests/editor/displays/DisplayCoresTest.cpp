@@ -4,6 +4,7 @@
 #include "editor/displays/FilterResponse.h"
 #include "editor/displays/UnisonLayout.h"
 #include "editor/displays/WaveSamples.h"
+#include "synth/VoiceEnvelope.h"
 
 #include <gtest/gtest.h>
 
@@ -52,9 +53,17 @@ TEST(FilterResponse, BandPassPeaksAtTheCutoffAndZeroCutoffIsSafe)
 
 TEST(FilterResponse, FrequencyTextsAndAxes)
 {
-    const std::pair<double, const char*> texts[] = {
-        {8000.0, "8.00 kHz"}, {440.0, "440 Hz"},      {999.4, "999 Hz"},     {1000.0, "1.00 kHz"},
-        {20.0, "20 Hz"},      {12340.0, "12.34 kHz"}, {20000.0, "20.00 kHz"}};
+    const std::pair<double, const char*> texts[] = {{8000.0, "8.00 kHz"},
+                                                    {440.0, "440 Hz"},
+                                                    {999.4, "999 Hz"},
+                                                    {1000.0, "1.00 kHz"},
+                                                    {20.0, "20 Hz"},
+                                                    {12340.0, "12.34 kHz"},
+                                                    {20000.0, "20.00 kHz"},
+                                                    // what shows as 1000 Hz shows in kHz
+                                                    {999.7, "1.00 kHz"},
+                                                    {999.5, "1.00 kHz"},
+                                                    {999.9999, "1.00 kHz"}};
     for (const auto& [hz, text] : texts)
         EXPECT_EQ(formatHz(hz), text);
     EXPECT_EQ(filterStatus(0.0, 440.0), "440 Hz");
@@ -186,6 +195,55 @@ TEST(EnvelopeGeometry, MarkerPerStage)
     EXPECT_EQ(voiceCountStatus(-1), "");
     EXPECT_EQ(voiceCountStatus(1), "1 voice");
     EXPECT_EQ(voiceCountStatus(3), "3 voices");
+}
+
+// A real envelope, released during its attack, during its decay and in its
+// sustain: at every sample the marker sits on the curve the display draws.
+TEST(EnvelopeGeometry, MarkerStaysOnTheDrawnCurveWhenReleasedEarly)
+{
+    constexpr double rate = 1000.0;
+    const EnvelopeShape shape{0.1f, 0.2f, 0.6f, 0.3f};
+    const auto xs = envelopeXs(shape, 0.0f, 100.0f);
+    // The drawn curve's level at x: attack, decay, sustain and release lines.
+    const auto curveAt = [&](float x)
+    {
+        if (x <= xs.xA)
+            return (x - xs.x0) / (xs.xA - xs.x0);
+        if (x <= xs.xD)
+            return 1.0f + (shape.sustain - 1.0f) * (x - xs.xA) / (xs.xD - xs.xA);
+        if (x <= xs.xS)
+            return shape.sustain;
+        return shape.sustain * (xs.xR - x) / (xs.xR - xs.xS);
+    };
+    struct Case
+    {
+        const char* name;
+        int heldSamples;
+    };
+    for (const auto& c : {Case{"during attack", 40}, Case{"during decay", 180}, Case{"in sustain", 500}})
+    {
+        VoiceEnvelope envelope;
+        envelope.setSampleRate(rate);
+        envelope.load(shape.attack, shape.decay, shape.sustain, shape.release);
+        envelope.noteOn();
+        int releasedSamples = 0;
+        for (int i = 0; i < c.heldSamples + 400 && !envelope.isIdle(); ++i)
+        {
+            if (i == c.heldSamples)
+                envelope.release();
+            envelope.next();
+            if (envelope.getStage() == release)
+                ++releasedSamples;
+            const int stage = envelope.getStage();
+            if (stage == idle)
+                break;
+            const float level = envelope.getLevel(), start = envelope.getReleaseStartLevel();
+            const float x = markerX(stage, level, start, shape.sustain, xs);
+            EXPECT_NEAR(markerLevel(stage, level, start, shape.sustain), curveAt(x), 2e-3f)
+                << c.name << ", sample " << i << ", stage " << stage;
+        }
+        EXPECT_GT(releasedSamples, 250) << c.name;
+    }
 }
 
 // The display must show the times the engine plays: compare with the engine

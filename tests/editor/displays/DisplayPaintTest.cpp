@@ -22,7 +22,7 @@ juce::Image paintOf(juce::Component& c, int w, int h)
     c.setBounds(0, 0, w, h);
     juce::Image image(juce::Image::ARGB, w, h, true, juce::SoftwareImageType());
     juce::Graphics g(image);
-    c.paint(g);
+    c.paintEntireComponent(g, false); // with the wave's kept outline
     return image;
 }
 
@@ -133,6 +133,38 @@ TEST(DisplayPaint, RepaintsWithTheSameInputsGiveTheSamePixels)
         EXPECT_TRUE(samePixels(first, paintOf(*c, displayW, displayH))) << name;
         EXPECT_FALSE(samePixels(first, juce::Image(juce::Image::ARGB, displayW, displayH, true))) << name;
     }
+}
+
+// A noisy outline is kept as an image, and a new mix never shows the old one.
+TEST(DisplayPaint, TheKeptWaveFollowsEveryChangeOfTheMix)
+{
+    VelmorSynthAudioProcessor p;
+    WaveDisplay wave(p);
+    const auto saw = paintOf(wave, displayW, displayH);
+    EXPECT_EQ(wave.getTrace().getCachedComponentImage(), nullptr) << "a smooth outline is drawn each time";
+
+    setParameter(p, "noise_level", 60.0f);
+    const auto noisy = paintOf(wave, displayW, displayH);
+    EXPECT_NE(wave.getTrace().getCachedComponentImage(), nullptr);
+    EXPECT_FALSE(samePixels(saw, noisy));
+    EXPECT_TRUE(samePixels(noisy, paintOf(wave, displayW, displayH)));
+
+    for (const auto& [id, value] : {std::pair<const char*, float>{"osc1_wave", 2.0f},
+                                    {"noise_level", 30.0f},
+                                    {"osc2_level", 80.0f},
+                                    {"sub_level", 40.0f}})
+    {
+        const auto before = paintOf(wave, displayW, displayH);
+        setParameter(p, id, value);
+        EXPECT_FALSE(samePixels(before, paintOf(wave, displayW, displayH))) << id;
+    }
+    // Back to the first noisy mix: the same picture as then.
+    for (const auto& [id, value] : {std::pair<const char*, float>{"osc1_wave", 0.0f},
+                                    {"noise_level", 60.0f},
+                                    {"osc2_level", 0.0f},
+                                    {"sub_level", 0.0f}})
+        setParameter(p, id, value);
+    EXPECT_TRUE(samePixels(noisy, paintOf(wave, displayW, displayH)));
 }
 
 TEST(DisplayPaint, SilentMixDrawsNoWave)
