@@ -14,8 +14,10 @@ for tool in xdotool wine; do command -v "$tool" >/dev/null || { echo "standalone
 
 work="$(mktemp -d)"
 app=""
+xvfb=""
 cleanup() {
     [ -n "$app" ] && kill -9 "$app" 2>/dev/null || true
+    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -23,6 +25,27 @@ trap cleanup EXIT
 # The display the prefix's other tests share (scripts/wine-prefix.sh start).
 DISPLAY="$(cat "$WINEPREFIX/display")" || fail "the Wine prefix has no display"
 export DISPLAY
+# Once, in a full run, that display no longer answered by the time this test
+# ran; the session then takes a display of its own rather than fail on the
+# display instead of the app. A free number is taken by the server's own lock.
+if ! xdotool getdisplaygeometry >/dev/null 2>&1; then
+    echo "standalone (Windows): the shared display $DISPLAY does not answer; starting one of its own" >&2
+    for n in $(seq 200 299); do
+        [ -e "/tmp/.X$n-lock" ] && continue
+        : >"$work/display"
+        Xvfb ":$n" -displayfd 3 -screen 0 2560x1600x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+        xvfb=$!
+        for _ in $(seq 100); do
+            [ -s "$work/display" ] && break
+            kill -0 "$xvfb" 2>/dev/null || break
+            sleep 0.1
+        done
+        if [ -s "$work/display" ]; then export DISPLAY=":$n"; break; fi
+        kill "$xvfb" 2>/dev/null || true
+        xvfb=""
+    done
+    xdotool getdisplaygeometry >/dev/null 2>&1 || fail "no display answers"
+fi
 
 appdata="$(wine cmd /c echo %APPDATA% 2>/dev/null | tr -d '\r')"
 settings="$(winepath -u "$appdata\\VELMOR SYNTH Free\\VELMOR SYNTH Free.settings" 2>/dev/null)"
