@@ -2,6 +2,7 @@
 #include "FileSystemSupport.h"
 #include "HangBound.h"
 #include "HostileSettingsFiles.h"
+#include "StartTogether.h"
 #include "StateTestSupport.h"
 #include "TestEnvironment.h"
 
@@ -135,19 +136,8 @@ TEST(FileBackup, backingUpFromManyThreadsAtOnceNeverReplacesABackup)
         put(file, damaged);
 
         std::vector<std::optional<juce::File>> results(threads);
-        std::atomic<int> ready{0};
-        std::vector<std::thread> workers;
-        for (int i = 0; i < threads; ++i)
-            workers.emplace_back(
-                [&, i]
-                {
-                    ++ready;
-                    while (ready < threads)
-                        std::this_thread::yield();
-                    results[static_cast<std::size_t>(i)] = platform::backUpFile(file);
-                });
-        for (auto& worker : workers)
-            worker.join();
+        startTogether(threads,
+                      [&](int i) { results[static_cast<std::size_t>(i)] = platform::backUpFile(file); });
 
         for (const auto& result : results)
         {
@@ -260,26 +250,19 @@ TEST(FileBackup, movingAsideFromManyThreadsAtOnceKeepsEveryFile)
     const auto file = settings.file("app.settings");
     constexpr int threads = 8;
     constexpr int rounds = 25;
-    std::atomic<int> ready{0};
-    std::vector<std::thread> workers;
-    for (int i = 0; i < threads; ++i)
-        workers.emplace_back(
-            [&, i]
-            {
-                ++ready;
-                while (ready < threads)
-                    std::this_thread::yield();
-                for (int round = 0; round < rounds; ++round)
-                {
-                    const auto content = "thread " + std::to_string(i) + " round " + std::to_string(round);
-                    while (platform::createFileVerified(file, content.data(), content.size()) !=
-                           platform::CreateResult::created)
-                        platform::moveAsideToBackup(file);
-                    platform::moveAsideToBackup(file);
-                }
-            });
-    for (auto& worker : workers)
-        worker.join();
+    startTogether(threads,
+                  [&](int i)
+                  {
+                      for (int round = 0; round < rounds; ++round)
+                      {
+                          const auto content =
+                              "thread " + std::to_string(i) + " round " + std::to_string(round);
+                          while (platform::createFileVerified(file, content.data(), content.size()) !=
+                                 platform::CreateResult::created)
+                              platform::moveAsideToBackup(file);
+                          platform::moveAsideToBackup(file);
+                      }
+                  });
     platform::moveAsideToBackup(file);
 
     EXPECT_FALSE(isTaken(file));

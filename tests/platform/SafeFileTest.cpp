@@ -1,5 +1,6 @@
 #include "FileFaultSupport.h"
 #include "FileSystemSupport.h"
+#include "StartTogether.h"
 #include "StateTestSupport.h"
 #include "TestEnvironment.h"
 
@@ -206,21 +207,13 @@ TEST(SafeFile, ofThreadsCreatingOneNameAtOnceExactlyOneSucceeds)
         for (int i = 0; i < threads; ++i)
             contents.push_back(payload(4096 + static_cast<std::size_t>(i), static_cast<char>(i)));
         std::vector<platform::CreateResult> results(threads, platform::CreateResult::failed);
-        std::atomic<int> ready{0};
-        std::vector<std::thread> workers;
-        for (int i = 0; i < threads; ++i)
-            workers.emplace_back(
-                [&, i]
-                {
-                    ++ready;
-                    while (ready < threads)
-                        std::this_thread::yield();
-                    results[static_cast<std::size_t>(i)] =
-                        platform::createFileVerified(file, contents[static_cast<std::size_t>(i)].data(),
-                                                     contents[static_cast<std::size_t>(i)].size());
-                });
-        for (auto& worker : workers)
-            worker.join();
+        startTogether(threads,
+                      [&](int i)
+                      {
+                          const auto& content = contents[static_cast<std::size_t>(i)];
+                          results[static_cast<std::size_t>(i)] =
+                              platform::createFileVerified(file, content.data(), content.size());
+                      });
 
         const auto winner = std::find(results.begin(), results.end(), platform::CreateResult::created);
         ASSERT_NE(winner, results.end()) << "round " << round;

@@ -30,20 +30,8 @@ export DISPLAY
 # display instead of the app. A free number is taken by the server's own lock.
 if ! xdotool getdisplaygeometry >/dev/null 2>&1; then
     echo "standalone (Windows): the shared display $DISPLAY does not answer; starting one of its own" >&2
-    for n in $(seq 200 299); do
-        [ -e "/tmp/.X$n-lock" ] && continue
-        : >"$work/display"
-        Xvfb ":$n" -displayfd 3 -screen 0 2560x1600x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-        xvfb=$!
-        for _ in $(seq 100); do
-            [ -s "$work/display" ] && break
-            kill -0 "$xvfb" 2>/dev/null || break
-            sleep 0.1
-        done
-        if [ -s "$work/display" ]; then export DISPLAY=":$n"; break; fi
-        kill "$xvfb" 2>/dev/null || true
-        xvfb=""
-    done
+    source "$(dirname "${BASH_SOURCE[0]}")/private-display.sh"
+    take_private_display 200 299 2560x1600x24 || fail "no display could be started"
     xdotool getdisplaygeometry >/dev/null 2>&1 || fail "no display answers"
 fi
 

@@ -28,26 +28,9 @@ trap cleanup EXIT
 
 # A display number nobody uses, well away from :0, which the framework's
 # programs fall back to when DISPLAY is empty (the unit and host tests run
-# beside this one). The server's own lock decides: when another session holds
-# a number, its server exits and the next number is tried; it writes the
-# number to fd 3 once it is ready.
-display=""
-for n in $(seq 120 199); do
-    [ -e "/tmp/.X$n-lock" ] && continue
-    : >"$work/display"
-    Xvfb ":$n" -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-    xvfb=$!
-    for _ in $(seq 100); do
-        [ -s "$work/display" ] && break
-        kill -0 "$xvfb" 2>/dev/null || break
-        sleep 0.1
-    done
-    if [ -s "$work/display" ]; then display=$n; break; fi
-    kill "$xvfb" 2>/dev/null || true
-    xvfb=""
-done
-[ -n "$display" ] || fail "the virtual display did not start"
-export DISPLAY=":$display"
+# beside this one).
+source "$(dirname "${BASH_SOURCE[0]}")/private-display.sh"
+take_private_display 120 199 1920x1080x24 || fail "the virtual display did not start"
 
 settings="$work/.config/VELMOR SYNTH Free.settings"
 mkdir -p "$work/.config"
