@@ -107,6 +107,18 @@ std::map<juce::String, juce::StringArray> scalePointLabels()
     return result;
 }
 
+// A stepped parameter's value as the label of the scale point it sits on, the
+// way a host that offers the description's choices shows it.
+juce::String choiceShown(juce::AudioProcessorParameter& parameter)
+{
+    const auto labels = scalePointLabels();
+    const auto found = labels.find(parameter.getName(100));
+    if (found == labels.end() || found->second.size() < 2)
+        return "<no choices>";
+    return found
+        ->second[juce::roundToInt(parameter.getValue() * static_cast<float>(found->second.size() - 1))];
+}
+
 float peakOfChord(juce::AudioPluginInstance& plugin)
 {
     plugin.prepareToPlay(48000.0, 512);
@@ -225,7 +237,7 @@ TEST(HostedLv2Plugin, factoryProgramsArePresets)
     ASSERT_GE(kick, 0);
     lv2->setCurrentProgram(kick); // a sine with its pitch falling on the strike
     deliverChanges(*lv2);
-    EXPECT_EQ(byName(*lv2, "Osc 1 Wave")->getCurrentValueAsText(), "Sine");
+    EXPECT_EQ(choiceShown(*byName(*lv2, "Osc 1 Wave")), "Sine");
 }
 
 TEST(HostedLv2Plugin, stateRoundTripsIntoAnotherInstance)
@@ -243,7 +255,7 @@ TEST(HostedLv2Plugin, stateRoundTripsIntoAnotherInstance)
     second->setStateInformation(state.getData(), static_cast<int>(state.getSize()));
     deliverChanges(*second); // the host learns the restored values from the plug-in
     EXPECT_NEAR(byName(*second, "Cutoff")->getValue(), 0.25f, 1.0e-4f);
-    EXPECT_EQ(byName(*second, "Filter Type")->getCurrentValueAsText(), "BP 12");
+    EXPECT_EQ(choiceShown(*byName(*second, "Filter Type")), "BP 12");
 }
 
 // A session moved from the VST3 to the LV2 bundle: the plug-in's block that
