@@ -1,5 +1,5 @@
-# Checks the built LV2 bundle's description against the LV2 specification
-# bundles the system has, with lv2_validate. Fails on any error or warning.
+# Checks the built LV2 bundle's description against the LV2 vocabularies
+# the system has (Debian's lv2-dev), with lv2_validate. Fails on any error or warning.
 #   cmake -DLV2_VALIDATE=... -DBUNDLE=... -DWORK_DIR=... -P ValidateLv2Bundle.cmake
 if(NOT LV2_VALIDATE OR NOT EXISTS "${LV2_VALIDATE}")
     message(FATAL_ERROR "lv2_validate was not found: install lv2-dev and sordi (scripts/common.sh does)")
@@ -30,7 +30,7 @@ execute_process(COMMAND "${LV2_VALIDATE}" ${_files}
     OUTPUT_VARIABLE _output
     ERROR_VARIABLE _output)
 message("${_output}")
-# Besides its findings, lv2_validate names the specification files it leaves
+# Besides its findings, lv2_validate names the LV2 files of its own it leaves
 # out ("Skipping file ..."), which says nothing about this bundle.
 if(NOT _result EQUAL 0 OR _output MATCHES "(^|\n)(error|warning):")
     message(FATAL_ERROR "lv2_validate found faults in the LV2 description (exit status ${_result})")
