@@ -151,3 +151,51 @@ TEST(HostedLv2Values, valuesThatDoNotFitFollowInLaterBlocks)
         host->run();
     expectEveryValueAnnounced(*host);
 }
+
+// A value the plug-in does not take as the host sent it is reported back, so
+// the host shows what the plug-in plays, not what it asked for.
+TEST(HostedLv2Values, aValueThePluginAdjustsIsReportedBack)
+{
+    struct Case
+    {
+        const char* id;
+        float sent;
+        float held;
+    };
+    const Case cases[] = {{"filter_type", 2.4f, 2.0f},    // a choice between two steps
+                          {"osc1_wave", 7.0f, 3.0f},      // past the last choice
+                          {"cutoff", 50000.0f, 20000.0f}, // past the top of the range
+                          {"resonance", -5.0f, 0.0f},     // below the bottom
+                          {"resonance", 35.57f, 35.6f}};  // between two steps of 0.1 %
+    auto host = Lv2TestHost::load();
+    ASSERT_NE(host, nullptr);
+    host->run();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.id);
+        host->forgetAnnounced();
+        host->sendSet(property(c.id), c.sent);
+        host->run();
+        const auto heard = host->announced().find(property(c.id));
+        ASSERT_TRUE(heard != host->announced().end()) << "not reported back";
+        EXPECT_TRUE(sameValue(heard->second, c.held)) << "reported " << heard->second;
+        EXPECT_TRUE(sameValue(host->valuesInSavedState().at(property(c.id)), c.held));
+    }
+}
+
+// A value the plug-in takes as sent is not echoed: a host may count what the
+// plug-in reports as the plug-in's own change.
+TEST(HostedLv2Values, aValueTakenAsSentIsNotEchoed)
+{
+    auto host = Lv2TestHost::load();
+    ASSERT_NE(host, nullptr);
+    host->run();
+    host->forgetAnnounced();
+    for (const float cutoff : {20.0f, 440.0f, 1234.5f, 7777.0f, 19999.0f})
+        host->sendSet(property("cutoff"), cutoff);
+    host->sendSet(property("filter_type"), 1.0f);
+    host->sendSet(property("resonance"), 35.5f); // on its 0.1 % grid
+    host->run();
+    for (const auto& [uri, value] : host->announced())
+        ADD_FAILURE() << uri << " echoed as " << value;
+}
