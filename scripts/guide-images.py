@@ -44,7 +44,7 @@ BACKGROUND = (0x0C, 0x0F, 0x16)
 # Fixed parts of the window, (left, top, right, bottom) in design units.
 FIXED = {
     "top-bar": (0, 0, 1480, 46),
-    "top-bar-undo": (300, 2, 546, 44),
+    "top-bar-undo": (304, 2, 446, 44),
     "top-bar-presets": (590, 2, 1268, 44),
     "top-bar-ab": (1262, 2, 1476, 44),
     "sound-strip": (0, 42, 1480, 82),
