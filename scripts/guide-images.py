@@ -158,7 +158,9 @@ def main():
         mine = snapshot(tool, work, "mine", ["--program", "Warm Pad", "--user-preset", "My Warm Pad",
                                              "--panel-page", "My Presets"] + design, settings)
         save(mine.crop(grow(centre_box(mine, 940, 600), mine)), out, "preset-panel-mine", written)
-        save(mine.crop(FIXED["top-bar-presets"]), out, "top-bar-user-preset", written)
+        own = snapshot(tool, work, "own", ["--program", "Warm Pad", "--user-preset", "My Warm Pad"] + design,
+                       settings)
+        save(own.crop(FIXED["top-bar-presets"]), out, "top-bar-user-preset", written)
 
         notice = snapshot(tool, work, "notice", ["--program", "Warm Pad", "--update-notice"] + design,
                           settings)
