@@ -11,7 +11,7 @@ layout needs no change here; only their order is listed below. The snapshots
 run with a settings folder of their own and a release check that cannot reach
 the network, so the user's presets and favourites never show up.
 
-Needs Debian's python3-pil (scripts/common.sh installs it)."""
+Needs Debian's python3-pil (among the packages that scripts/common.sh installs)."""
 import argparse
 import os
 import subprocess
@@ -168,7 +168,8 @@ def main():
 
     total = sum(p.stat().st_size for p in written)
     for path in written:
-        print(f"{path.relative_to(ROOT) if path.is_relative_to(ROOT) else path}  {path.stat().st_size // 1024} KiB")
+        shown = path.relative_to(ROOT) if path.is_relative_to(ROOT) else path
+        print(f"{shown}  {path.stat().st_size // 1024} KiB")
     print(f"{len(written)} pictures, {total / 1024:.0f} KiB in all")
 
 
