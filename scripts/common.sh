@@ -16,6 +16,7 @@ PACKAGES=(
     libgl-dev libjack-jackd2-dev
     xvfb xauth xdotool
     lv2-dev sordi
+    python3-pil
 )
 
 install_dependencies() {
