@@ -15,6 +15,7 @@ PACKAGES=(
     libx11-dev libxcomposite-dev libxcursor-dev libxext-dev libxinerama-dev libxrandr-dev libxrender-dev
     libgl-dev libjack-jackd2-dev
     xvfb xauth xdotool
+    lintian appstream python3
 )
 
 install_dependencies() {
