@@ -21,7 +21,9 @@ install(PROGRAMS "${_artefacts}/Standalone/VELMOR SYNTH Free" DESTINATION ${CMAK
 install(TARGETS velmor-render RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${_packaging}/${VELMOR_APP_NAME}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${_packaging}/${VELMOR_APP_NAME}.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
-install(FILES ${_packaging}/example.ardek.velmor_synth_free.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+# The app's AppStream entry and one for each plug-in format, which extends it.
+file(GLOB _metainfo CONFIGURE_DEPENDS ${_packaging}/*.metainfo.xml)
+install(FILES ${_metainfo} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
 # The binaries go in stripped as Debian strips them (dh_strip's options); the
 # build folder keeps the unstripped ones for debugging. CPACK_STRIP_FILES

@@ -39,6 +39,8 @@ expected=(
     "./usr/share/applications/velmor-synth-free.desktop"
     "./usr/share/icons/hicolor/scalable/apps/velmor-synth-free.svg"
     "./usr/share/metainfo/example.ardek.velmor_synth_free.metainfo.xml"
+    "./usr/share/metainfo/example.ardek.velmor_synth_free.lv2.metainfo.xml"
+    "./usr/share/metainfo/example.ardek.velmor_synth_free.vst3.metainfo.xml"
     "./usr/share/man/man1/velmor-synth-free.1.gz"
     "./usr/share/man/man1/velmor-render.1.gz"
     "./usr/share/doc/velmor-synth-free/copyright"
