@@ -97,7 +97,7 @@ PYTHON
 (cd "$unpacked" && ./usr/bin/velmor-render --program Init --out demo.wav >/dev/null) ||
     fail "the packaged velmor-render does not render"
 [ -s "$unpacked/demo.wav" ] || fail "the packaged velmor-render wrote no file"
-echo "install check: the AppStream entry validates; the stripped plug-ins load and the stripped renderer plays"
+echo "install check: the AppStream entries validate; the stripped plug-ins load and the stripped renderer plays"
 
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then
