@@ -17,6 +17,7 @@ PACKAGES=(
     xvfb xauth xdotool
     lv2-dev sordi
     python3-pil
+    lintian appstream python3
 )
 
 install_dependencies() {

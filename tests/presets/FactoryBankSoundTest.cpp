@@ -271,3 +271,31 @@ TEST(FactoryBankNames, darkBellStrikesWithoutAClickAtTheFootOfItsRange)
         EXPECT_LE(render::onsetBurstDb(note, rate), 3.0f) << "seed " << seed;
     }
 }
+
+TEST(FactoryBankOnset, aZeroAttackOnASoftToneReadsAsAClickAndAShortRampDoesNot)
+{
+    // The renderer's help and the README read 10 dB or more as a click.
+    constexpr float clickDb = 10.0f;
+    struct Case
+    {
+        const char* program;
+        float attackMs;
+        bool clicks;
+    };
+    const Case cases[] = {
+        {"Simple Sine", 0.0f, true},  {"Simple Triangle", 0.0f, true},  {"Simple Organ", 0.0f, true},
+        {"Simple Sine", 2.0f, false}, {"Simple Triangle", 2.0f, false}, {"Simple Organ", 2.0f, false},
+    };
+    for (const auto& c : cases)
+        for (const auto seed : seeds)
+        {
+            SCOPED_TRACE(std::string(c.program) + ", attack " + std::to_string(c.attackMs) + " ms, seed " +
+                         std::to_string(seed));
+            const render::Overrides attack{{"a_attack", c.attackMs}, {"easy_attack", 0.0f}};
+            const auto r = render::measureProgram(programNamed(c.program), {rate, seed, attack});
+            if (c.clicks)
+                EXPECT_GE(r.onsetDb, clickDb);
+            else
+                EXPECT_LT(r.onsetDb, clickDb / 2.0f);
+        }
+}

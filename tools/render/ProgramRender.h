@@ -48,8 +48,8 @@ Measurement measure(const juce::AudioBuffer<float>& audio, double sampleRate);
 
 // How far the steepest sample-to-sample step in the first 3 ms of a note
 // rises above the steepest step from 10 to 60 ms, in dB. A jump in level (a
-// click) reads 20 dB or more on a soft tone; a ramped onset, or a wave whose
-// own edges are as steep, reads near 0.
+// click) reads 10 dB or more (a zero attack on a soft tone reads 10 to 23); a
+// ramped onset, or a wave whose own edges are as steep, reads near 0.
 float onsetBurstDb(const juce::AudioBuffer<float>& note, double sampleRate);
 
 // One program's figures, on the fixed phrase and in its own register.
