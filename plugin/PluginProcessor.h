@@ -10,6 +10,7 @@
 #include "MeterSource.h"
 #include "ParameterIds.h"
 #include "PresetRef.h"
+#include "ParameterState.h"
 #include "StateGuard.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -130,7 +131,7 @@ private:
 
     juce::MidiKeyboardState keyboardState;
     juce::UndoManager undoManager;
-    juce::AudioProcessorValueTreeState parameters;
+    velmor::ParameterState parameters;
     velmor::StateGuard stateGuard;
     double hostTempo = 120.0;
     std::atomic<bool> snapshotStale{true};

@@ -31,7 +31,9 @@ StateGuard::StateGuard(juce::AudioProcessorValueTreeState& parameterState) : par
 {
     // The framework's timer is a private base of its parameter state; the
     // C-style cast is the one way to reach it. Its flush would write the tree
-    // without this lock and put every value through the undo manager.
+    // without this lock and put every value through the undo manager; the
+    // processor's ParameterState leaves its callback empty, and the timer need
+    // not tick at all.
     ((juce::Timer*)&parameters)->stopTimer();
 
     const auto& all = parameters.processor.getParameters();

@@ -84,6 +84,25 @@ struct Threads : ::testing::Test
 };
 } // namespace
 
+// The framework's own flush of the parameter state must stay off once the
+// processor is built: a call of it already due on the message thread while a
+// host thread builds the plug-in would otherwise write the tree without the
+// state lock, put the values through the undo history and start its timer again.
+TEST_F(Threads, theFrameworksOwnFlushStaysOffWhenItsCallArrivesLate)
+{
+    processor.getUndoManager().clearUndoHistory();
+    setParameter(processor, "cutoff", 300.0f);
+    // A private base of the framework class; the C-style cast is the one way to reach it.
+    auto* frameworkTimer = (juce::Timer*)&processor.getParameterState();
+    ASSERT_FALSE(frameworkTimer->isTimerRunning());
+
+    frameworkTimer->timerCallback();
+
+    EXPECT_FALSE(frameworkTimer->isTimerRunning());
+    EXPECT_FALSE(processor.getUndoManager().canUndo());
+    EXPECT_EQ(processor.getUndoManager().getNumActionsInCurrentTransaction(), 0);
+}
+
 // The values of a program chosen on a host thread reach the state tree later,
 // by the message thread's flush; they must never form an undo step of their own
 // nor join the user's last edit.
