@@ -41,7 +41,8 @@ void MidiMapping::forget(param::Index parameter) noexcept
 {
     if (!isParameter(parameter))
         return;
-    const int old = controllerOf[static_cast<std::size_t>(parameter)].exchange(none, std::memory_order_acq_rel);
+    const int old =
+        controllerOf[static_cast<std::size_t>(parameter)].exchange(none, std::memory_order_acq_rel);
     if (isController(old))
         movedBy[static_cast<std::size_t>(old)].fetch_and(~bitOf(parameter), std::memory_order_acq_rel);
 }
@@ -70,8 +71,9 @@ MidiMapping::Entries MidiMapping::entries() const
 
 int MidiMapping::controllerFor(param::Index parameter) const noexcept
 {
-    return isParameter(parameter) ? controllerOf[static_cast<std::size_t>(parameter)].load(std::memory_order_acquire)
-                                  : none;
+    return isParameter(parameter)
+               ? controllerOf[static_cast<std::size_t>(parameter)].load(std::memory_order_acquire)
+               : none;
 }
 
 void MidiMapping::startLearning(param::Index parameter) noexcept

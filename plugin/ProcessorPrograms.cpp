@@ -259,7 +259,8 @@ void VelmorSynthAudioProcessor::setStateInformation(const void* data, int sizeIn
     abCompare.loadFrom(root);
     takeProgramFromReference();
     // A state from before the mapping existed has no mapping.
-    midiMapping.setEntries(velmor::midi_mapping::fromTree(root.getChildWithName(velmor::midi_mapping::treeType)));
+    midiMapping.setEntries(
+        velmor::midi_mapping::fromTree(root.getChildWithName(velmor::midi_mapping::treeType)));
 
     restoringState.store(previousRestoring);
 }

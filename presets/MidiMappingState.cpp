@@ -50,8 +50,8 @@ juce::ValueTree toTree(const MidiMapping::Entries& entries)
 {
     juce::ValueTree tree(treeType);
     for (const auto& [parameter, controller] : entries)
-        tree.appendChild(juce::ValueTree(controllerType, {{paramId, param::id(parameter)}, {ccId, controller}}),
-                         nullptr);
+        tree.appendChild(
+            juce::ValueTree(controllerType, {{paramId, param::id(parameter)}, {ccId, controller}}), nullptr);
     return tree;
 }
 
@@ -101,7 +101,8 @@ bool writeFile(const juce::File& file, const MidiMapping::Entries& entries)
         return false;
     // A file that is not exactly a mapping of ours would lose what this program
     // cannot read: it is kept as a backup first.
-    const bool ours = before.xml != nullptr && textFor(fromTree(juce::ValueTree::fromXml(*before.xml))) == before.text;
+    const bool ours =
+        before.xml != nullptr && textFor(fromTree(juce::ValueTree::fromXml(*before.xml))) == before.text;
     if (before.read == platform::ReadResult::ok && !ours && !platform::backUpFile(file))
         return false;
     return platform::writeFileVerified(file, textFor(entries));
