@@ -38,7 +38,10 @@ bool VelmorSynthAudioProcessorEditor::showControlMenu(juce::Component& clicked, 
     const auto& mapping = audioProcessor.getMidiMapping();
     auto menu = control_menu::create({mapping.learningParameter() == index,
                                       mapping.controllerFor(static_cast<velmor::param::Index>(index))});
-    const auto options = juce::PopupMenu::Options().withTargetComponent(&clicked).withTargetScreenArea(
+    // The control is the target, not the part of it clicked: a caption is left
+    // out for screen readers, and a menu targeted at it would be too.
+    auto* control = getControl(velmor::param::id(static_cast<velmor::param::Index>(index)));
+    const auto options = juce::PopupMenu::Options().withTargetComponent(control).withTargetScreenArea(
         {screenPoint.x, screenPoint.y, 1, 1});
     menu.showMenuAsync(
         options,
