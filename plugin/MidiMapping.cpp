@@ -30,14 +30,26 @@ MidiMapping::MidiMapping() noexcept
 
 void MidiMapping::assign(param::Index parameter, int controller) noexcept
 {
+    const std::lock_guard<std::mutex> lock(writing);
+    assignLocked(parameter, controller);
+}
+
+void MidiMapping::assignLocked(param::Index parameter, int controller) noexcept
+{
     if (!isParameter(parameter) || !isController(controller))
         return;
-    forget(parameter);
+    forgetLocked(parameter);
     controllerOf[static_cast<std::size_t>(parameter)].store(controller, std::memory_order_release);
     movedBy[static_cast<std::size_t>(controller)].fetch_or(bitOf(parameter), std::memory_order_acq_rel);
 }
 
 void MidiMapping::forget(param::Index parameter) noexcept
+{
+    const std::lock_guard<std::mutex> lock(writing);
+    forgetLocked(parameter);
+}
+
+void MidiMapping::forgetLocked(param::Index parameter) noexcept
 {
     if (!isParameter(parameter))
         return;
@@ -49,19 +61,23 @@ void MidiMapping::forget(param::Index parameter) noexcept
 
 void MidiMapping::clear() noexcept
 {
+    const std::lock_guard<std::mutex> lock(writing);
     for (int p = 0; p < param::count; ++p)
-        forget(static_cast<param::Index>(p));
+        forgetLocked(static_cast<param::Index>(p));
 }
 
 void MidiMapping::setEntries(const Entries& entries) noexcept
 {
-    clear();
+    const std::lock_guard<std::mutex> lock(writing);
+    for (int p = 0; p < param::count; ++p)
+        forgetLocked(static_cast<param::Index>(p));
     for (const auto& [parameter, controller] : entries)
-        assign(parameter, controller);
+        assignLocked(parameter, controller);
 }
 
 MidiMapping::Entries MidiMapping::entries() const
 {
+    const std::lock_guard<std::mutex> lock(writing);
     Entries result;
     for (int p = 0; p < param::count; ++p)
         if (const int c = controllerFor(static_cast<param::Index>(p)); c != none)
@@ -100,7 +116,10 @@ bool MidiMapping::finishLearning() noexcept
     if (controller == none)
         return false;
     assign(static_cast<param::Index>(parameter), controller);
-    cancelLearning();
+    // A learn begun again meanwhile keeps waiting.
+    int expected = parameter;
+    if (learning.compare_exchange_strong(expected, none, std::memory_order_acq_rel))
+        heard.store(none, std::memory_order_release);
     return true;
 }
 } // namespace velmor

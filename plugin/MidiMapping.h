@@ -5,6 +5,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -14,9 +15,10 @@ namespace velmor
 // parameter has at most one controller; a controller may move several
 // parameters. The audio thread reads it through atomics only: per controller
 // one word with a bit for each parameter it moves. Assigning, forgetting and
-// learning run on the message thread (a restored state may also set it from a
-// host's thread); a reader may see one change half made, which costs at most
-// one message going to the old or the new parameter.
+// learning run on the message thread, and a restored state sets it from a
+// host's thread: writers take a lock between them, which the audio thread
+// never takes. A reader may see one change half made, which costs at most one
+// message going to the old or the new parameter.
 class MidiMapping
 {
 public:
@@ -64,6 +66,11 @@ public:
 
 private:
     static_assert(param::count <= 64, "one bit per parameter in a 64-bit word");
+
+    void assignLocked(param::Index parameter, int controller) noexcept;
+    void forgetLocked(param::Index parameter) noexcept;
+
+    mutable std::mutex writing;
 
     std::array<std::atomic<int>, param::count> controllerOf;
     std::array<std::atomic<std::uint64_t>, controllerCount> movedBy;
