@@ -11,14 +11,6 @@ namespace
 constexpr int learnBlinkPeriod = 8;
 constexpr float learnCorner = 8.0f;
 constexpr float learnLine = 2.0f;
-
-int parameterIndex(const juce::String& id)
-{
-    for (int i = 0; i < velmor::param::count; ++i)
-        if (id == velmor::param::id(static_cast<velmor::param::Index>(i)))
-            return i;
-    return -1;
-}
 } // namespace
 
 int VelmorSynthAudioProcessorEditor::parameterAt(const juce::Component* component) const
@@ -26,7 +18,7 @@ int VelmorSynthAudioProcessorEditor::parameterAt(const juce::Component* componen
     for (auto* c = component; c != nullptr && c != this; c = c->getParentComponent())
         for (const auto& [id, control] : controlsById)
             if (control == c)
-                return parameterIndex(id);
+                return velmor::param::indexOf(id.toRawUTF8());
     return -1;
 }
 

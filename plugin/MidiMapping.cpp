@@ -28,7 +28,7 @@ MidiMapping::MidiMapping() noexcept
         m.store(0);
 }
 
-void MidiMapping::assign(param::Index parameter, int controller) noexcept
+void MidiMapping::assign(param::Index parameter, int controller)
 {
     const std::lock_guard<std::mutex> lock(writing);
     assignLocked(parameter, controller);
@@ -43,7 +43,7 @@ void MidiMapping::assignLocked(param::Index parameter, int controller) noexcept
     movedBy[static_cast<std::size_t>(controller)].fetch_or(bitOf(parameter), std::memory_order_acq_rel);
 }
 
-void MidiMapping::forget(param::Index parameter) noexcept
+void MidiMapping::forget(param::Index parameter)
 {
     const std::lock_guard<std::mutex> lock(writing);
     forgetLocked(parameter);
@@ -59,14 +59,14 @@ void MidiMapping::forgetLocked(param::Index parameter) noexcept
         movedBy[static_cast<std::size_t>(old)].fetch_and(~bitOf(parameter), std::memory_order_acq_rel);
 }
 
-void MidiMapping::clear() noexcept
+void MidiMapping::clear()
 {
     const std::lock_guard<std::mutex> lock(writing);
     for (int p = 0; p < param::count; ++p)
         forgetLocked(static_cast<param::Index>(p));
 }
 
-void MidiMapping::setEntries(const Entries& entries) noexcept
+void MidiMapping::setEntries(const Entries& entries)
 {
     const std::lock_guard<std::mutex> lock(writing);
     for (int p = 0; p < param::count; ++p)
@@ -107,7 +107,7 @@ void MidiMapping::cancelLearning() noexcept
     heard.store(none, std::memory_order_release);
 }
 
-bool MidiMapping::finishLearning() noexcept
+bool MidiMapping::finishLearning()
 {
     const int parameter = learning.load(std::memory_order_acquire);
     if (parameter == none)

@@ -32,10 +32,10 @@ public:
     MidiMapping() noexcept;
 
     // A controller outside 0..119 or a parameter outside the layout is ignored.
-    void assign(param::Index parameter, int controller) noexcept;
-    void forget(param::Index parameter) noexcept;
-    void clear() noexcept;
-    void setEntries(const Entries& entries) noexcept;
+    void assign(param::Index parameter, int controller);
+    void forget(param::Index parameter);
+    void clear();
+    void setEntries(const Entries& entries);
     Entries entries() const;
 
     int controllerFor(param::Index parameter) const noexcept;
@@ -62,7 +62,7 @@ public:
         heard.compare_exchange_strong(expected, controller, std::memory_order_acq_rel);
     }
     // Message thread: assigns the controller heard while learning. True when it did.
-    bool finishLearning() noexcept;
+    bool finishLearning();
 
 private:
     static_assert(param::count <= 64, "one bit per parameter in a 64-bit word");

@@ -17,14 +17,6 @@ const juce::Identifier controllerType{"Controller"};
 const juce::Identifier paramId{"param"};
 const juce::Identifier ccId{"cc"};
 
-int parameterIndex(const juce::String& id)
-{
-    for (int i = 0; i < param::count; ++i)
-        if (id == param::id(static_cast<param::Index>(i)))
-            return i;
-    return MidiMapping::none;
-}
-
 // Only the plain decimal text this program writes: "74", not "74.5" or " 7".
 int controllerNumber(const juce::var& value)
 {
@@ -65,7 +57,7 @@ MidiMapping::Entries fromTree(const juce::ValueTree& tree)
     {
         if (!child.hasType(controllerType))
             continue;
-        const int p = parameterIndex(child[paramId].toString());
+        const int p = param::indexOf(child[paramId].toString().toRawUTF8());
         const int c = controllerNumber(child[ccId]);
         if (p == MidiMapping::none || c == MidiMapping::none || seen[static_cast<std::size_t>(p)])
             continue;

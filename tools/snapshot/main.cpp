@@ -69,10 +69,7 @@ struct PrivateSettingsFolder
 
 int parameterIndex(const juce::String& id)
 {
-    for (int i = 0; i < velmor::param::count; ++i)
-        if (id == velmor::param::id(static_cast<velmor::param::Index>(i)))
-            return i;
-    return -1;
+    return velmor::param::indexOf(id.toRawUTF8());
 }
 
 int run(const SnapshotOptions& o)
