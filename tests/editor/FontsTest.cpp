@@ -94,7 +94,8 @@ TEST(EmbeddedFonts, EveryTextOfTheEditorHasAGlyphInBothWeights)
     juce::PopupMenu::MenuItemIterator items(menu);
     while (items.next())
         texts.add(items.getItem().text);
-    juce::PopupMenu::MenuItemIterator controlItems(control_menu::create({true, 119}));
+    const auto controlMenu = control_menu::create({true, 119});
+    juce::PopupMenu::MenuItemIterator controlItems(controlMenu);
     while (controlItems.next())
         texts.add(controlItems.getItem().text);
     texts.add(sourceCharacters());
