@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -179,9 +180,20 @@ public:
 
     bool isValid() const noexcept { return processor != nullptr; }
 
-    // One block with what `in` and `events` hold; both are emptied after it,
-    // `out` holds what the plug-in sent back.
+    // One block with what `in` and `events` hold, on a thread of its own as a
+    // host's audio thread (on the message thread the plug-in would tell the
+    // host its changes directly instead); both are emptied after it, `out`
+    // holds what the plug-in sent back.
     bool process()
+    {
+        bool ok = false;
+        std::thread audio([this, &ok] { ok = processHere(); });
+        audio.join();
+        return ok;
+    }
+
+private:
+    bool processHere()
     {
         float* pointers[2] = {channels[0].data(), channels[1].data()};
         vst::AudioBusBuffers output{};
@@ -203,6 +215,7 @@ public:
         return ok;
     }
 
+public:
     // Mean absolute sample of the left channel of the last block.
     float level() const
     {
