@@ -138,11 +138,41 @@ TEST_F(ControlMenu, aRightClickOnAKnobAChoiceOrTheArpSwitchOpensTheControlsMenu)
         EXPECT_TRUE(closeMenus());
         EXPECT_EQ(open.plain(id), before);
         EXPECT_EQ(gestures.begun, gestures.ended);
+        EXPECT_EQ(gestures.begun, 0);
         EXPECT_FALSE(open.processor->canUndo());
     }
     // The caption is the control's too.
     rightClick(knob.getLabel());
     EXPECT_EQ(openMenuTexts(), plainMenu);
+}
+
+// The left button still turns the knob, as one gesture.
+TEST_F(ControlMenu, aLeftDragStillTurnsTheKnob)
+{
+    auto& slider = dynamic_cast<LabeledKnob&>(control("resonance")).getSlider();
+    const GestureCount gestures(open.param("resonance"));
+    auto* peer = slider.getPeer();
+    ASSERT_NE(peer, nullptr);
+    const auto at = [&](int dy)
+    {
+        return peer->getComponent()
+            .getLocalPoint(&slider, slider.getLocalBounds().getCentre().translated(0, dy))
+            .toFloat();
+    };
+    const auto now = juce::Time::currentTimeMillis();
+    const auto send = [&](juce::Point<float> p, juce::ModifierKeys mods, int t)
+    {
+        peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, p, mods,
+                               juce::MouseInputSource::defaultPressure, 0.0f, now + t);
+    };
+    send(at(0), juce::ModifierKeys::leftButtonModifier, 0);
+    send(at(-20), juce::ModifierKeys::leftButtonModifier, 20);
+    send(at(-40), juce::ModifierKeys::leftButtonModifier, 40);
+    send(at(-40), juce::ModifierKeys(), 60);
+    runLoop();
+    EXPECT_GT(open.plain("resonance"), 10.0f);
+    EXPECT_EQ(gestures.begun, 1);
+    EXPECT_EQ(gestures.ended, 1);
 }
 
 TEST_F(ControlMenu, aRightClickBesideTheControlsKeepsTheFramesMenu)
