@@ -24,6 +24,7 @@ void VelmorSynthAudioProcessorEditor::paintCanvas(juce::Graphics& g)
     paintSectionPanels(g);
     paintHints(g);
     paintGlows(g);
+    paintMidiLearn(g);
 }
 
 void VelmorSynthAudioProcessorEditor::paintTitle(juce::Graphics& g) const

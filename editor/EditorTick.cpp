@@ -26,6 +26,7 @@ void VelmorSynthAudioProcessorEditor::editorTimerTick()
     updateMacroGlow();
     refreshFavouriteStar(current);
     refreshBadge(current);
+    refreshMidiLearn();
 }
 
 bool VelmorSynthAudioProcessorEditor::isFactoryIndex(int program) const noexcept

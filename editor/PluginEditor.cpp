@@ -51,6 +51,9 @@ VelmorSynthAudioProcessorEditor::VelmorSynthAudioProcessorEditor(VelmorSynthAudi
 
 VelmorSynthAudioProcessorEditor::~VelmorSynthAudioProcessorEditor()
 {
+    // A learn belongs to the menu that began it; with the editor gone nothing
+    // would show it.
+    audioProcessor.getMidiMapping().cancelLearning();
     setLookAndFeel(nullptr);
 }
 
@@ -230,6 +233,12 @@ void VelmorSynthAudioProcessorEditor::layoutCanvas()
 bool VelmorSynthAudioProcessorEditor::keyPressed(const juce::KeyPress& key)
 {
     const auto mods = key.getModifiers();
+    if (key.isKeyCode(juce::KeyPress::escapeKey) && audioProcessor.getMidiMapping().learningParameter() >= 0)
+    {
+        audioProcessor.getMidiMapping().cancelLearning();
+        refreshMidiLearn();
+        return true;
+    }
     if (!mods.isCommandDown()) // Ctrl; Cmd on a Mac
         return false;
 

@@ -49,6 +49,12 @@ public:
     juce::Component* getOverlayComponent() override;
     void editorTimerTick() override;
     bool keyPressed(const juce::KeyPress& key) override;
+    bool showControlMenu(juce::Component& clicked, juce::Point<int> screenPoint) override;
+
+    // The parameter whose control holds `component` (or is it), or -1.
+    int parameterAt(const juce::Component* component) const;
+    // What choosing an item of a control's menu does (control_menu::ItemId).
+    void applyControlMenuResult(int parameterIndex, int result);
 
     // Read-only views for tests and tools.
     const ParameterSections::ControlMap& getControlsById() const noexcept { return controlsById; }
@@ -92,6 +98,7 @@ private:
     void updateMacroGlow();
     void refreshFavouriteStar(const velmor::PresetRef& ref);
     void refreshBadge(const velmor::PresetRef& ref);
+    void refreshMidiLearn();
 
     bool isFactoryIndex(int program) const noexcept;
     float rawValue(const char* id) const noexcept;
@@ -101,6 +108,8 @@ private:
     void paintSectionPanels(juce::Graphics& g) const;
     void paintHints(juce::Graphics& g) const;
     void paintGlows(juce::Graphics& g) const;
+    void paintMidiLearn(juce::Graphics& g) const;
+    juce::Rectangle<int> midiLearnArea(int parameterIndex) const;
     juce::RectangleList<int> hintAreas() const;
     juce::RectangleList<int> glowAreas() const;
     void repaintCanvas(const juce::RectangleList<int>& areas);
@@ -124,6 +133,9 @@ private:
     juce::StringArray hintIds;
     MacroGlow macroGlow;
     juce::RectangleList<int> canvasRepaints;
+    // The parameter drawn as waiting for a controller, and the blink's phase.
+    int shownLearning = -1;
+    int learnBlinkTicks = 0;
 
     FavoritesStore favourites;
     StarButton favouriteButton{"favourite"};

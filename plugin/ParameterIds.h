@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <string_view>
 
 // Parameter identifiers in the order the layout registers them. The index is
 // what the audio thread uses to reach a parameter's atomic raw value.
@@ -86,6 +87,15 @@ inline constexpr std::array<const char*, count> ids{
 inline constexpr const char* id(Index i) noexcept
 {
     return ids[static_cast<std::size_t>(i)];
+}
+
+// The index of a parameter ID, or -1 when no parameter has it.
+inline int indexOf(std::string_view parameterId) noexcept
+{
+    for (std::size_t i = 0; i < ids.size(); ++i)
+        if (parameterId == ids[i])
+            return static_cast<int>(i);
+    return -1;
 }
 
 // "volume", "bend_range" and "octave" belong to the player, not to a sound:

@@ -3,6 +3,7 @@
 #include "ParameterLayout.h"
 #include "PresetRef.h"
 #include "editor/PluginEditor.h"
+#include "presets/MidiMappingState.h"
 
 #include <algorithm>
 
@@ -21,6 +22,8 @@ VelmorSynthAudioProcessor::VelmorSynthAudioProcessor()
         rawValues[static_cast<size_t>(i)] =
             parameters.getRawParameterValue(velmor::param::id(static_cast<velmor::param::Index>(i)));
         jassert(rawValues[static_cast<size_t>(i)] != nullptr);
+        rangedParameters[static_cast<size_t>(i)] =
+            parameters.getParameter(velmor::param::id(static_cast<velmor::param::Index>(i)));
         parameters.addParameterListener(velmor::param::id(static_cast<velmor::param::Index>(i)), this);
     }
 
@@ -30,6 +33,9 @@ VelmorSynthAudioProcessor::VelmorSynthAudioProcessor()
     stateGuard.onReleased = [this] { sendPendingHostNotifications(); };
     abCompare.onChange = [this] { notifyHost(nonParameterChange); };
     stateGuard.startFlushing();
+    // A mapping belongs to the player's controller: each new instance starts
+    // from the one saved as default.
+    midiMapping.setEntries(velmor::midi_mapping::readFile(velmor::midi_mapping::defaultFile()));
 }
 
 VelmorSynthAudioProcessor::~VelmorSynthAudioProcessor()
@@ -73,6 +79,8 @@ void VelmorSynthAudioProcessor::prepareToPlay(double sampleRate, int maximumExpe
     preparedBlockSize = juce::jmax(1, maximumExpectedSamplesPerBlock);
     preparedSampleRate = sampleRate > 0.0 ? sampleRate : 48000.0;
     pieceMidi.ensureSize(pieceMidiBytes);
+    unmappedMidi.ensureSize(pieceMidiBytes);
+    unmappedMidiRoom = pieceMidiBytes;
     engine.prepare(sampleRate, preparedBlockSize);
 }
 
@@ -122,6 +130,7 @@ void VelmorSynthAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, j
 {
     const juce::ScopedNoDenormals noDenormals;
     const int numSamples = buffer.getNumSamples();
+    applyMidiMapping(midi);
     readHostPosition();
     refreshSnapshot();
 

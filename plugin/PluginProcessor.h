@@ -8,6 +8,7 @@
 #include "../synth/SynthEngine.h"
 #include "../synth/VoiceParams.h"
 #include "MeterSource.h"
+#include "MidiMapping.h"
 #include "ParameterIds.h"
 #include "PresetRef.h"
 #include "ParameterState.h"
@@ -96,6 +97,15 @@ public:
     bool canRedo();
     velmor::PresetRef currentPresetRef();
 
+    // Which controller moves which parameter; learning and forgetting on the
+    // message thread, read by the audio thread without locks.
+    velmor::MidiMapping& getMidiMapping() noexcept { return midiMapping; }
+    // Sets the parameter to its default as one undo step "Reset" (message thread).
+    void resetToDefault(velmor::param::Index index);
+    // Writes the mapping to the file new instances start from; false when it
+    // could not be written.
+    bool saveMappingAsDefault();
+
 private:
     void handleAsyncUpdate() override;
     void valueTreePropertyChanged(juce::ValueTree& tree, const juce::Identifier& property) override;
@@ -114,6 +124,13 @@ private:
     // touches as many cache lines, which a short block pays for every time.
     void refreshSnapshot() noexcept;
     void readHostPosition() noexcept;
+    // Moves the parameters that the block's controllers are mapped to, before
+    // the block is rendered, and keeps the learn's controller; a mapped
+    // controller is then taken out of the MIDI, so that mapping CC 1 or 64
+    // takes away their own meaning.
+    void applyMidiMapping(juce::MidiBuffer& midi) noexcept;
+    void moveMappedParameter(velmor::param::Index index, float normalised) noexcept;
+    void removeMappedControllers(juce::MidiBuffer& midi) noexcept;
     // One piece of a block: keyboard, arpeggiator and render.
     void renderPiece(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, double beatPosition) noexcept;
     void publishPresetReference();
@@ -148,6 +165,11 @@ private:
     velmor::ABCompare abCompare;
     std::array<std::atomic<float>, 2> outputPeak{};
     std::array<std::atomic<float>*, velmor::param::count> rawValues{};
+    std::array<juce::RangedAudioParameter*, velmor::param::count> rangedParameters{};
+    velmor::MidiMapping midiMapping;
+    // The block's events without the mapped controllers, reserved in prepare.
+    juce::MidiBuffer unmappedMidi;
+    std::size_t unmappedMidiRoom = 0;
     // A block longer than announced is rendered in pieces of the announced size.
     static constexpr int pieceMidiBytes = static_cast<int>(maxBlockMidiBytes);
     int preparedBlockSize = 0;

@@ -2,6 +2,7 @@
 // saved state of the processor.
 #include "PluginProcessor.h"
 
+#include "../presets/MidiMappingState.h"
 #include "../presets/StoredValues.h"
 #include "../presets/XmlCheck.h"
 #include "PresetRef.h"
@@ -209,6 +210,9 @@ void VelmorSynthAudioProcessor::getStateInformation(juce::MemoryBlock& destData)
         root.appendChild(stateGuard.copyCurrentState(), nullptr);
         abCompare.saveTo(root);
     }
+    // Without a mapping the state is laid out as before the mapping existed.
+    if (const auto mapping = midiMapping.entries(); !mapping.empty())
+        root.appendChild(velmor::midi_mapping::toTree(mapping), nullptr);
     if (const auto xml = root.createXml())
         copyXmlToBinary(*xml, destData);
 }
@@ -254,6 +258,9 @@ void VelmorSynthAudioProcessor::setStateInformation(const void* data, int sizeIn
 
     abCompare.loadFrom(root);
     takeProgramFromReference();
+    // A state from before the mapping existed has no mapping.
+    midiMapping.setEntries(
+        velmor::midi_mapping::fromTree(root.getChildWithName(velmor::midi_mapping::treeType)));
 
     restoringState.store(previousRestoring);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "KnobSlider.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -28,7 +30,7 @@ public:
     void resized() override;
 
 private:
-    juce::Slider slider;
+    KnobSlider slider;
     juce::Label label;
     std::unique_ptr<juce::SliderParameterAttachment> attachment;
     bool dimmed = false;

@@ -287,7 +287,14 @@ void VelmorScaledEditor::mouseDown(const juce::MouseEvent& event)
             return;
 
     auto* target = event.eventComponent != nullptr ? event.eventComponent : this;
+    if (showControlMenu(*target, event.getScreenPosition()))
+        return;
     showContextMenu(target, event.getScreenPosition());
+}
+
+bool VelmorScaledEditor::showControlMenu(juce::Component&, juce::Point<int>)
+{
+    return false;
 }
 
 juce::PopupMenu VelmorScaledEditor::createContextMenu(const juce::ValueTree& settings)

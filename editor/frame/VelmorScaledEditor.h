@@ -53,6 +53,9 @@ public:
     // A direct child of the editor, outside the canvas, given the editor's whole bounds.
     virtual juce::Component* getOverlayComponent();
     virtual void editorTimerTick();
+    // A right-click on `clicked` that a subclass answers with a menu of its own
+    // (a control's menu); false leaves it to the frame's menu.
+    virtual bool showControlMenu(juce::Component& clicked, juce::Point<int> screenPoint);
 
     void mouseDown(const juce::MouseEvent& event) override;
     void visibilityChanged() override;

@@ -59,6 +59,8 @@ inline const juce::Colour gridIcon{0xd9ffffff};
 inline const juce::Colour hintFill{0x29c8a24a};
 inline const juce::Colour hintOutline{0xe6c8a24a};
 inline const juce::Colour glow{0xff5ad1ff};
+inline const juce::Colour learnFill{0x29e0565f}; // a control waiting for a MIDI controller
+inline const juce::Colour learnOutline{0xffe0565f};
 
 // On-screen keyboard
 inline const juce::Colour keyWhite{0xffd9dde5};

@@ -1,5 +1,6 @@
 #include "EditorTestSupport.h"
 #include "TestEnvironment.h"
+#include "editor/controls/ControlMenu.h"
 #include "editor/style/EmbeddedFonts.h"
 #include "editor/style/VelmorKnobLookAndFeel.h"
 
@@ -93,6 +94,10 @@ TEST(EmbeddedFonts, EveryTextOfTheEditorHasAGlyphInBothWeights)
     juce::PopupMenu::MenuItemIterator items(menu);
     while (items.next())
         texts.add(items.getItem().text);
+    const auto controlMenu = control_menu::create({true, 119});
+    juce::PopupMenu::MenuItemIterator controlItems(controlMenu);
+    while (controlItems.next())
+        texts.add(controlItems.getItem().text);
     texts.add(sourceCharacters());
     for (juce::juce_wchar c = 0x20; c < 0x7f; ++c)
         texts.add(juce::String::charToString(c));

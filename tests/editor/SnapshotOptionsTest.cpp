@@ -25,6 +25,13 @@ TEST(SnapshotOptions, ParsesEveryOption)
 
     EXPECT_FALSE(o->updateNotice);
 
+    const auto learning = parseSnapshotOptions(
+        argsOf("--out m.png --map cutoff:74 --map arp_on:0 --control-menu cutoff --learn resonance"), error);
+    ASSERT_TRUE(learning.has_value()) << error;
+    EXPECT_EQ(learning->mappings, (std::vector<std::pair<juce::String, int>>{{"cutoff", 74}, {"arp_on", 0}}));
+    EXPECT_EQ(learning->controlMenu, "cutoff");
+    EXPECT_EQ(learning->learn, "resonance");
+
     const auto sized = parseSnapshotOptions(argsOf("--out b.png --update-notice --size 1069x676"), error);
     ASSERT_TRUE(sized.has_value()) << error;
     EXPECT_EQ(*sized->size, juce::Point<int>(1069, 676));
@@ -40,13 +47,17 @@ TEST(SnapshotOptions, ParsesEveryOption)
 
 TEST(SnapshotOptions, RejectsWhatItCannotUse)
 {
-    for (const auto* line : {"--program 3", "--out a.png --scale 0.8 --size 10x10", "--out a.png --size 10",
-                             "--out a.png --notes 48,x", "--out a.png --notes 128", "--out a.png --scale -1",
-                             "--out a.png --ticks", "--out a.png --colour red",
-                             // beyond the editor's own sizes
-                             "--out a.png --scale 1.31", "--out a.png --scale 2", "--out a.png --scale 0.49",
-                             "--out a.png --size 1925x1217", "--out a.png --size 739x468",
-                             "--out a.png --size 1924x1218", "--out a.png --size 1000x400"})
+    for (const auto* line :
+         {"--program 3", "--out a.png --scale 0.8 --size 10x10", "--out a.png --size 10",
+          "--out a.png --notes 48,x", "--out a.png --notes 128", "--out a.png --scale -1",
+          "--out a.png --ticks", "--out a.png --colour red",
+          // beyond the editor's own sizes
+          "--out a.png --scale 1.31", "--out a.png --scale 2", "--out a.png --scale 0.49",
+          "--out a.png --size 1925x1217", "--out a.png --size 739x468", "--out a.png --size 1924x1218",
+          "--out a.png --size 1000x400",
+          // controllers beyond 119, or no controller at all
+          "--out a.png --map cutoff:120", "--out a.png --map cutoff", "--out a.png --map :7",
+          "--out a.png --map cutoff:-1", "--out a.png --menu --control-menu cutoff"})
     {
         juce::String error;
         EXPECT_FALSE(parseSnapshotOptions(argsOf(line), error).has_value()) << line;
@@ -56,8 +67,9 @@ TEST(SnapshotOptions, RejectsWhatItCannotUse)
 
 TEST(SnapshotOptions, HelpListsEveryOption)
 {
-    for (const auto* option : {"--program", "--out", "--scale", "--size", "--display-scale", "--notes",
-                               "--ticks", "--released", "--user-preset", "--update-notice", "--help"})
+    for (const auto* option :
+         {"--program", "--out", "--scale", "--size", "--display-scale", "--notes", "--ticks", "--released",
+          "--user-preset", "--update-notice", "--control-menu", "--learn", "--map", "--help"})
         EXPECT_TRUE(snapshotUsage().contains(option)) << option;
 }
 } // namespace

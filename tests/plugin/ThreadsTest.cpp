@@ -374,3 +374,78 @@ TEST_F(Threads, theEditorsUndoAndRedoShareTheHistorySafelyWithAHostSavingAndRest
     restoreState(copy, finalState);
     EXPECT_EQ(saveState(copy), finalState);
 }
+
+// Controllers move mapped parameters on the audio thread while the message
+// thread learns, forgets and resets, and a host thread saves and restores the
+// state with its mapping: the sanitizer build finds any access left unguarded.
+TEST_F(Threads, theMappingIsSharedSafelyByTheAudioTheMessageAndAHostThread)
+{
+    processor.prepareToPlay(48000.0, 256);
+    auto& mapping = processor.getMidiMapping();
+    mapping.assign(velmor::param::cutoff, 74);
+    mapping.assign(velmor::param::resonance, 74);
+    const auto saved = saveState(processor);
+
+    std::atomic<bool> stop{false};
+    std::atomic<int> blocks{0}, restores{0};
+    std::thread audio(
+        [&]
+        {
+            juce::AudioBuffer<float> buffer(2, 256);
+            juce::MidiBuffer midi;
+            for (int i = 0; !stop.load(); ++i)
+            {
+                midi.clear();
+                for (int c = 0; c < 8; ++c)
+                    midi.addEvent(juce::MidiMessage::controllerEvent(1 + c, 70 + c, (i * 5 + c) % 128), c);
+                processor.processBlock(buffer, midi);
+                ++blocks;
+            }
+        });
+    std::thread host(
+        [&]
+        {
+            while (!stop.load())
+            {
+                const auto block = saveState(processor);
+                restoreState(processor, restores % 2 == 0 ? saved : block);
+                ++restores;
+            }
+        });
+
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    for (int i = 0; std::chrono::steady_clock::now() < end; ++i)
+    {
+        const auto index = static_cast<velmor::param::Index>(i % velmor::param::count);
+        switch (i % 4)
+        {
+        case 0:
+            mapping.startLearning(index);
+            break;
+        case 1:
+            mapping.finishLearning();
+            break;
+        case 2:
+            mapping.forget(index);
+            break;
+        default:
+            processor.resetToDefault(index);
+            break;
+        }
+        runMessageLoop(1);
+    }
+    stop = true;
+    audio.join();
+    host.join();
+
+    EXPECT_GT(blocks.load(), 0);
+    EXPECT_GT(restores.load(), 0);
+    // Whatever the mapping ended as, each parameter has at most one controller
+    // and every controller's word names exactly the parameters mapped to it.
+    for (int cc = 0; cc < velmor::MidiMapping::controllerCount; ++cc)
+        for (int p = 0; p < velmor::param::count; ++p)
+            EXPECT_EQ(((mapping.parametersFor(cc) >> p) & 1u) != 0,
+                      mapping.controllerFor(static_cast<velmor::param::Index>(p)) == cc)
+                << "CC " << cc << " parameter " << p;
+    EXPECT_TRUE(allValuesFinite(processor));
+}

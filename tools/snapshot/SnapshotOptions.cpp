@@ -15,7 +15,7 @@ juce::String snapshotUsage()
     return "usage: velmor-snapshot --program NAME|N --out FILE.png [--scale S | --size WxH]\n"
            "                       [--display-scale D] [--notes 48,52,55,60] [--ticks N] [--released N]\n"
            "                       [--menu | --panel | --panel-page NAME] [--user-preset NAME]\n"
-           "                       [--update-notice]\n"
+           "                       [--update-notice] [--control-menu ID] [--learn ID] [--map ID:CC]\n"
            "Builds the real processor, applies the program, holds the notes, runs the editor's\n"
            "timer ticks and writes the editor to a PNG without showing a window.\n"
            "  --program NAME|N   factory program by number or by name (any case); default 0\n"
@@ -33,6 +33,9 @@ juce::String snapshotUsage()
            "                     (in a private settings folder, never the user's own)\n"
            "  --update-notice    show the update notice as for a newer release (the check's test\n"
            "                     mode: VELMOR_UPDATE_TEST, 1.1.0 unless set; nothing goes online)\n"
+           "  --control-menu ID  the menu of the control of parameter ID open beside it\n"
+           "  --learn ID         the control of parameter ID waiting for a MIDI controller\n"
+           "  --map ID:CC        controller CC (0 to 119) mapped to parameter ID; may be repeated\n"
            "  --help             this text\n";
 }
 
@@ -72,6 +75,21 @@ std::optional<SnapshotOptions> parseSnapshotOptions(const juce::StringArray& arg
         }
         else if (arg == "--user-preset" && value.trim().isNotEmpty())
             o.userPreset = value;
+        else if (arg == "--control-menu" && value.isNotEmpty())
+            o.controlMenu = value;
+        else if (arg == "--learn" && value.isNotEmpty())
+            o.learn = value;
+        else if (arg == "--map")
+        {
+            const auto id = value.upToFirstOccurrenceOf(":", false, true);
+            const auto cc = value.fromFirstOccurrenceOf(":", false, true);
+            if (id.isEmpty() || !isNumber(cc, false) || cc.length() > 3 || cc.getIntValue() > 119)
+            {
+                error = "--map wants PARAMETER:CONTROLLER, e.g. cutoff:74";
+                return std::nullopt;
+            }
+            o.mappings.emplace_back(id, cc.getIntValue());
+        }
         else if (arg == "--out")
             o.outPath = value;
         else if (arg == "--scale" && isNumber(value, true) && value.getDoubleValue() > 0.0)
@@ -114,6 +132,11 @@ std::optional<SnapshotOptions> parseSnapshotOptions(const juce::StringArray& arg
     if (o.outPath.isEmpty())
     {
         error = "--out FILE.png is required";
+        return std::nullopt;
+    }
+    if ((o.menu || o.panel) && o.controlMenu.isNotEmpty())
+    {
+        error = "give either --control-menu or --menu/--panel, not both";
         return std::nullopt;
     }
     if (o.menu && o.panel)

@@ -21,6 +21,9 @@ struct SnapshotOptions
     juce::String panelPage;               // its page (a category or "My Presets"); empty: the program's
     juce::String userPreset;              // saved (in a private folder) and loaded as a user preset
     bool updateNotice = false;            // show the update notice (test mode, no network)
+    juce::String controlMenu;             // a parameter ID: its control's menu painted open
+    juce::String learn;                   // a parameter ID: its control waits for a controller
+    std::vector<std::pair<juce::String, int>> mappings; // parameter ID, controller
     bool help = false;
 };
 

@@ -3,6 +3,7 @@
 #include "MenuSnapshot.h"
 #include "SnapshotOptions.h"
 #include "editor/PluginEditor.h"
+#include "editor/controls/ControlMenu.h"
 #include "editor/frame/VelmorScaledEditor.h"
 #include "editor/frame/WindowSizing.h"
 #include "platform/Platform.h"
@@ -66,6 +67,11 @@ struct PrivateSettingsFolder
     }
 };
 
+int parameterIndex(const juce::String& id)
+{
+    return velmor::param::indexOf(id.toRawUTF8());
+}
+
 int run(const SnapshotOptions& o)
 {
     std::optional<PrivateSettingsFolder> privateSettings;
@@ -96,6 +102,25 @@ int run(const SnapshotOptions& o)
         std::cerr << "could not save the user preset " << o.userPreset << "\n";
         return 1;
     }
+
+    for (const auto& [id, cc] : o.mappings)
+    {
+        const int index = parameterIndex(id);
+        if (index < 0)
+        {
+            std::cerr << "no parameter " << id << "\n";
+            return 1;
+        }
+        processor.getMidiMapping().assign(static_cast<velmor::param::Index>(index), cc);
+    }
+    for (const auto& id : {o.learn, o.controlMenu})
+        if (id.isNotEmpty() && parameterIndex(id) < 0)
+        {
+            std::cerr << "no parameter " << id << "\n";
+            return 1;
+        }
+    if (o.learn.isNotEmpty())
+        processor.getMidiMapping().startLearning(static_cast<velmor::param::Index>(parameterIndex(o.learn)));
 
     std::unique_ptr<juce::AudioProcessorEditor> editor(processor.createEditor());
     if (editor == nullptr)
@@ -143,7 +168,7 @@ int run(const SnapshotOptions& o)
     }
 
     auto* velmorEditor = dynamic_cast<VelmorSynthAudioProcessorEditor*>(editor.get());
-    if ((o.menu || o.panel) && velmorEditor == nullptr)
+    if ((o.menu || o.panel || o.controlMenu.isNotEmpty()) && velmorEditor == nullptr)
     {
         std::cerr << "the editor has no preset controls\n";
         return 1;
@@ -175,6 +200,27 @@ int run(const SnapshotOptions& o)
         g.addTransform(juce::AffineTransform::scale(scale).translated(boxArea.getX(), boxArea.getBottom()));
         const int rightLimit = juce::roundToInt(((float)image.getWidth() - boxArea.getX()) / scale);
         paintOpenMenu(g, box.menuWithTick(), {}, box.getSelectedId(), editor->getLookAndFeel(), rightLimit);
+    }
+    if (o.controlMenu.isNotEmpty())
+    {
+        // Opened by a right-click in the middle of the control, as on screen.
+        const auto* control = velmorEditor->getControl(o.controlMenu);
+        if (control == nullptr)
+        {
+            std::cerr << "no control for " << o.controlMenu << "\n";
+            return 1;
+        }
+        const auto index = static_cast<velmor::param::Index>(parameterIndex(o.controlMenu));
+        const auto& mapping = processor.getMidiMapping();
+        const auto menu =
+            control_menu::create({mapping.learningParameter() == index, mapping.controllerFor(index)});
+        const auto area =
+            editor->getLocalArea(control, control->getLocalBounds()).toFloat() * (float)o.displayScale;
+        const float scale = area.getWidth() / (float)control->getWidth();
+        juce::Graphics g(image);
+        g.addTransform(juce::AffineTransform::scale(scale).translated(area.getCentreX(), area.getCentreY()));
+        const int rightLimit = juce::roundToInt(((float)image.getWidth() - area.getCentreX()) / scale);
+        paintOpenMenu(g, menu, {}, 0, editor->getLookAndFeel(), rightLimit);
     }
     juce::File out = juce::File::getCurrentWorkingDirectory().getChildFile(o.outPath);
     out.deleteFile();
