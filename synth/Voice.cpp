@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace synth
@@ -476,13 +477,7 @@ void Voice::renderSource(int len) noexcept
                             {phase2, inc2, invInc2, mix2L, mix2R}};
     renderOscillators(job, outL, outR, len);
 
-    // Work on local copies: the output buffer could alias the members as far
-    // as the compiler knows, which would force every state through memory.
-    VoiceEnvelope amp = ampEnv;
-    VoiceEnvelope fenv = filterEnv;
-    float fenvOut = filterEnvOutput;
     float* const gain = chunk.gain;
-
     const bool fading = !isPlaying();
     const float level = velocityGain * 0.5f;
     bool ended = false;
@@ -490,36 +485,47 @@ void Voice::renderSource(int len) noexcept
 
     // The envelopes go first: they decide how many samples the voice still
     // produces, and the sub, noise and filter run for exactly those.
-    if (!fading && amp.isSettled() && fenv.isSettled())
+    if (!fading && ampEnv.isSettled() && filterEnv.isSettled())
     {
-        // Both levels are constant for the whole chunk.
-        fenvOut = fenv.getLevel();
-        const float g = amp.getLevel() * level;
-        for (int s = 0; s < len; ++s)
-            gain[s] = g;
+        // Both levels are constant for the whole chunk, which has room for
+        // a whole control interval.
+        filterEnvOutput = filterEnv.getLevel();
+        const float g = ampEnv.getLevel() * level;
+        const osc::F8 all{g, g, g, g, g, g, g, g};
+        osc::store(gain, all);
+        osc::store(gain + 8, all);
         made = len;
     }
-    while (made < len)
+    else
     {
-        const int s = made++;
-        fenvOut = fenv.next();
-        const float a = amp.next();
-        float fade = 1.0f;
-        if (fading)
+        // Work on local copies: the output buffer could alias the members as
+        // far as the compiler knows, which would force every state through
+        // memory.
+        VoiceEnvelope amp = ampEnv;
+        VoiceEnvelope fenv = filterEnv;
+        float fenvOut = filterEnvOutput;
+        while (made < len)
         {
-            fade = static_cast<float>(fadeSamples) / static_cast<float>(fadeLength);
-            --fadeSamples;
+            const int s = made++;
+            fenvOut = fenv.next();
+            const float a = amp.next();
+            float fade = 1.0f;
+            if (fading)
+            {
+                fade = static_cast<float>(fadeSamples) / static_cast<float>(fadeLength);
+                --fadeSamples;
+            }
+            gain[s] = a * level * fade;
+            if (fading ? fadeSamples <= 0 : amp.isIdle())
+            {
+                ended = true;
+                break;
+            }
         }
-        gain[s] = a * level * fade;
-        if (fading ? fadeSamples <= 0 : amp.isIdle())
-        {
-            ended = true;
-            break;
-        }
+        ampEnv = amp;
+        filterEnv = fenv;
+        filterEnvOutput = fenvOut;
     }
-    ampEnv = amp;
-    filterEnv = fenv;
-    filterEnvOutput = fenvOut;
 
     const bool subOn = p.subLevel > 0.0001f;
     const bool noiseOn = p.noiseLevel > 0.0001f;
@@ -579,7 +585,27 @@ bool Voice::finishChunk(juce::AudioBuffer<float>& buffer, int start) noexcept
     if (buffer.getNumChannels() >= 2)
     {
         float* out1 = buffer.getWritePointer(1, start);
-        for (int s = 0; s < produced; ++s)
+        int s = 0;
+        if (produced == controlInterval)
+        {
+            // Four at a time: the same products and sums as the loop below.
+            using F4 = float __attribute__((vector_size(16)));
+            const auto load = [](const float* x) noexcept
+            {
+                F4 v;
+                std::memcpy(&v, x, sizeof v);
+                return v;
+            };
+            for (; s < controlInterval; s += 4)
+            {
+                const F4 g = load(gain + s);
+                const F4 l = load(out0 + s) + load(outL + s) * g;
+                const F4 r = load(out1 + s) + load(outR + s) * g;
+                std::memcpy(out0 + s, &l, sizeof l);
+                std::memcpy(out1 + s, &r, sizeof r);
+            }
+        }
+        for (; s < produced; ++s)
         {
             out0[s] += outL[s] * gain[s];
             out1[s] += outR[s] * gain[s];
