@@ -1,5 +1,8 @@
 #include "EffectSleep.h"
 
+#include "CpuFeatures.h"
+
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -7,7 +10,9 @@
 
 namespace synth
 {
-float peakOf(const float* x, int n) noexcept
+namespace
+{
+float peakGeneric(const float* x, int n) noexcept
 {
     using F4 = float __attribute__((vector_size(16)));
     using I4 = std::int32_t __attribute__((vector_size(16)));
@@ -31,6 +36,62 @@ float peakOf(const float* x, int n) noexcept
         m = std::max(m, a);
     }
     return bad ? std::numeric_limits<float>::quiet_NaN() : m;
+}
+
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+// Magnitudes compared as integers: without its sign bit a float orders like
+// its bit pattern, and every NaN lies above infinity, so one integer maximum
+// finds both the peak and any NaN.
+__attribute__((target("avx2"))) float peakAvx2(const float* x, int n) noexcept
+{
+    using I8 = std::int32_t __attribute__((vector_size(32)));
+    constexpr std::int32_t magnitude = 0x7fffffff, infinity = 0x7f800000;
+    I8 m[4] = {};
+    int i = 0;
+    for (; i + 32 <= n; i += 32)
+        for (int k = 0; k < 4; ++k)
+        {
+            I8 v;
+            std::memcpy(&v, x + i + 8 * k, sizeof v);
+            v &= magnitude;
+            m[k] = v > m[k] ? v : m[k];
+        }
+    for (; i + 8 <= n; i += 8)
+    {
+        I8 v;
+        std::memcpy(&v, x + i, sizeof v);
+        v &= magnitude;
+        m[0] = v > m[0] ? v : m[0];
+    }
+    for (int k = 1; k < 4; ++k)
+        m[0] = m[k] > m[0] ? m[k] : m[0];
+    std::int32_t top = 0;
+    for (int k = 0; k < 8; ++k)
+        top = std::max(top, m[0][k]);
+    for (; i < n; ++i)
+    {
+        std::int32_t v;
+        std::memcpy(&v, x + i, sizeof v);
+        top = std::max(top, v & magnitude);
+    }
+    if (top > infinity)
+        return std::numeric_limits<float>::quiet_NaN();
+    float peak;
+    std::memcpy(&peak, &top, sizeof peak);
+    return peak;
+}
+
+const bool peakWithAvx2 = cpuHasAvx2Fma();
+#endif
+} // namespace
+
+float peakOf(const float* x, int n) noexcept
+{
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+    if (peakWithAvx2)
+        return peakAvx2(x, n);
+#endif
+    return peakGeneric(x, n);
 }
 
 float inputPeak(const juce::AudioBuffer<float>& buffer) noexcept
