@@ -174,7 +174,7 @@ void Voice::loadEnvelopes() noexcept
 
 void Voice::startNote(int midiNoteNumber, float newVelocity, juce::SynthesiserSound*, int wheel)
 {
-    preparedGeneration = 0;
+    forgetPreparation();
     const bool wasSounding = fadeSamples > 0 || !ampEnv.isIdle();
     fadeSamples = 0;
     fadeLength = std::max(1, static_cast<int>(std::lround(getSampleRate() * 0.003)));
@@ -212,7 +212,7 @@ void Voice::startNote(int midiNoteNumber, float newVelocity, juce::SynthesiserSo
 
 void Voice::changeNote(int midiNoteNumber, float newVelocity, bool retrigger, bool glide) noexcept
 {
-    preparedGeneration = 0;
+    forgetPreparation();
     note = midiNoteNumber;
     targetPitch = midiNoteNumber;
     const float glideTime = engine.parameters().glideTime;
@@ -236,14 +236,14 @@ void Voice::changeNote(int midiNoteNumber, float newVelocity, bool retrigger, bo
 
 void Voice::releaseEnvelopes() noexcept
 {
-    preparedGeneration = 0;
+    forgetPreparation();
     ampEnv.release();
     filterEnv.release();
 }
 
 void Voice::stopNote(float, bool allowTailOff)
 {
-    preparedGeneration = 0;
+    forgetPreparation();
     if (allowTailOff)
     {
         releaseEnvelopes();
@@ -316,6 +316,17 @@ Voice::TickPlan Voice::planTick(int sampleIndex) noexcept
 {
     const auto& p = engine.parameters();
     const double sr = getSampleRate();
+    // A voice whose last tick found nothing in motion (no glide, pitch
+    // envelope or LFO) derives the same pitch and cutoff again while the
+    // parameter generation, the bend, the filter envelope's term and the
+    // rate hold; a note event clears the generation.
+    const float envelopeTerm = filterEnvOutput * p.filterEnvAmount;
+    if (steadyGeneration != 0 && steadyGeneration == preparedGeneration && bend == steadyBend &&
+        envelopeTerm == steadyEnvelopeTerm && sr == tickRate && sr == filterRate)
+    {
+        samplesSinceControl = 0;
+        return {};
+    }
     const double elapsed = std::max(1, samplesSinceControl);
     samplesSinceControl = 0;
 
@@ -355,6 +366,12 @@ Voice::TickPlan Voice::planTick(int sampleIndex) noexcept
         plan.increments = true;
         plan.pitchExponent = (pitch - 69.0) * (1.0 / 12.0);
     }
+
+    const bool steady =
+        glideTimeConstant == 0.0 && pitchEnvLevel == 0.0 && vibratoDepth == 0.0f && p.lfoToCutoff == 0.0f;
+    steadyGeneration = steady ? preparedGeneration : 0;
+    steadyBend = bend;
+    steadyEnvelopeTerm = envelopeTerm;
 
     const double semitones = (keyPitch - 60.0) * p.keyTrack + filterEnvOutput * p.filterEnvAmount +
                              lfo * p.lfoToCutoff + p.velToCutoff * velocity;
@@ -401,8 +418,14 @@ void Voice::updateIncrements(double noteRatio) noexcept
         const int n = std::min(most, count - first);                                                         \
         Voice* const* v = voices + first;                                                                    \
         TickPlan plan[most];                                                                                 \
+        bool any = false;                                                                                    \
         for (int j = 0; j < n; ++j)                                                                          \
+        {                                                                                                    \
             plan[j] = v[j]->planTick(sampleIndex);                                                           \
+            any = any || plan[j].increments || plan[j].filter;                                               \
+        }                                                                                                    \
+        if (!any)                                                                                            \
+            continue;                                                                                        \
         double noteRatio[most];                                                                              \
         for (int j = 0; j < n; ++j)                                                                          \
             noteRatio[j] = plan[j].increments ? fast::exp2(plan[j].pitchExponent) : 0.0;                     \

@@ -100,6 +100,13 @@ private:
     // The filter's cutoff in Hz for this tick, clamped to its range.
     float filterCutoff(double cutoffExponent) noexcept;
     void prepareRender() noexcept;
+    // A note event: velocity, pitch, rate and envelope stage feed the
+    // per-call values and the control ticks, which are derived afresh.
+    void forgetPreparation() noexcept
+    {
+        preparedGeneration = 0;
+        steadyGeneration = 0;
+    }
 
     std::uint32_t noteSerial = 0;
     float currentCutoff = 1000.0f;
@@ -182,6 +189,10 @@ private:
     double tickSemitones = std::numeric_limits<double>::quiet_NaN();
     float tickCutoff = 0.0f, tickResonance = 0.0f;
     double filterRate = 0.0;
+    // What the last tick found steady: the parameter generation it held for
+    // (0: something was in motion), the bend and the filter envelope's term.
+    std::uint32_t steadyGeneration = 0;
+    float steadyBend = 0.0f, steadyEnvelopeTerm = 0.0f;
     float ampGainDb = 0.0f, ampGainLinear = 1.0f; // the last amp gain and its linear factor
     // The parameter generation the per-call values were derived for; a note
     // event clears it, since velocity, rate and envelope stage feed them too.
