@@ -45,34 +45,52 @@ float peakGeneric(const float* x, int n) noexcept
 __attribute__((target("avx2"))) float peakAvx2(const float* x, int n) noexcept
 {
     using I8 = std::int32_t __attribute__((vector_size(32)));
+    using I4 = std::int32_t __attribute__((vector_size(16)));
     constexpr std::int32_t magnitude = 0x7fffffff, infinity = 0x7f800000;
-    I8 m[4] = {};
+    I8 m0{}, m1{}, m2{}, m3{};
     int i = 0;
     for (; i + 32 <= n; i += 32)
-        for (int k = 0; k < 4; ++k)
-        {
-            I8 v;
-            std::memcpy(&v, x + i + 8 * k, sizeof v);
-            v &= magnitude;
-            m[k] = v > m[k] ? v : m[k];
-        }
+    {
+        I8 v0, v1, v2, v3;
+        std::memcpy(&v0, x + i, sizeof v0);
+        std::memcpy(&v1, x + i + 8, sizeof v1);
+        std::memcpy(&v2, x + i + 16, sizeof v2);
+        std::memcpy(&v3, x + i + 24, sizeof v3);
+        v0 &= magnitude;
+        v1 &= magnitude;
+        v2 &= magnitude;
+        v3 &= magnitude;
+        m0 = v0 > m0 ? v0 : m0;
+        m1 = v1 > m1 ? v1 : m1;
+        m2 = v2 > m2 ? v2 : m2;
+        m3 = v3 > m3 ? v3 : m3;
+    }
     for (; i + 8 <= n; i += 8)
     {
         I8 v;
         std::memcpy(&v, x + i, sizeof v);
         v &= magnitude;
-        m[0] = v > m[0] ? v : m[0];
+        m0 = v > m0 ? v : m0;
     }
-    for (int k = 1; k < 4; ++k)
-        m[0] = m[k] > m[0] ? m[k] : m[0];
-    std::int32_t top = 0;
-    for (int k = 0; k < 8; ++k)
-        top = std::max(top, m[0][k]);
+    m0 = m1 > m0 ? m1 : m0;
+    m2 = m3 > m2 ? m3 : m2;
+    m0 = m2 > m0 ? m2 : m0;
+    // Halves, then pairs, then neighbours.
+    I4 lo, hi;
+    std::memcpy(&lo, &m0, sizeof lo);
+    std::memcpy(&hi, reinterpret_cast<const char*>(&m0) + sizeof lo, sizeof hi);
+    I4 q = hi > lo ? hi : lo;
+    I4 t = __builtin_shuffle(q, I4{2, 3, 0, 1});
+    q = t > q ? t : q;
+    t = __builtin_shuffle(q, I4{1, 0, 3, 2});
+    q = t > q ? t : q;
+    std::int32_t top = q[0];
     for (; i < n; ++i)
     {
         std::int32_t v;
         std::memcpy(&v, x + i, sizeof v);
-        top = std::max(top, v & magnitude);
+        v &= magnitude;
+        top = v > top ? v : top;
     }
     if (top > infinity)
         return std::numeric_limits<float>::quiet_NaN();
