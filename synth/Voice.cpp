@@ -471,19 +471,6 @@ void Voice::tickVoices(Voice* const* voices, int count, int sampleIndex) noexcep
 #endif
 #undef VELMOR_TICK_BODY
 
-bool Voice::beginRender(int numChannels, std::uint32_t parameterGeneration) noexcept
-{
-    const bool fading = !isPlaying() && fadeSamples >= 1;
-    if ((!isPlaying() && !fading) || numChannels < 1)
-        return false;
-    if (parameterGeneration == 0 || parameterGeneration != preparedGeneration)
-    {
-        prepareRender();
-        preparedGeneration = parameterGeneration;
-    }
-    return true;
-}
-
 void Voice::renderSource(int len) noexcept
 {
     const auto& p = engine.parameters();

@@ -50,7 +50,18 @@ public:
     // finishChunk, which returns false when the voice ended. The per-call
     // values are derived again unless the voice was last prepared for the
     // same parameter generation (see VoiceAllocator; 0 always prepares).
-    bool beginRender(int numChannels, std::uint32_t parameterGeneration = 0) noexcept;
+    bool beginRender(int numChannels, std::uint32_t parameterGeneration = 0) noexcept
+    {
+        const bool fading = !isPlaying() && fadeSamples >= 1;
+        if ((!isPlaying() && !fading) || numChannels < 1)
+            return false;
+        if (parameterGeneration == 0 || parameterGeneration != preparedGeneration)
+        {
+            prepareRender();
+            preparedGeneration = parameterGeneration;
+        }
+        return true;
+    }
     // The control ticks of voices at one sample, interleaved step by step.
     static void tickVoices(Voice* const* voices, int count, int sampleIndex) noexcept;
     void renderSource(int len) noexcept;
