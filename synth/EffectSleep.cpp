@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 
 namespace synth
 {
@@ -42,8 +43,12 @@ float peakGeneric(const float* x, int n) noexcept
 // Magnitudes compared as integers: without its sign bit a float orders like
 // its bit pattern, and every NaN lies above infinity, so one integer maximum
 // finds both the peak and any NaN.
-__attribute__((target("avx2"))) float peakAvx2(const float* x, int n) noexcept
+// With Scale, each sample is first multiplied by `gain` in place.
+template <bool Scale>
+__attribute__((target("avx2"))) inline float peakAvx2(std::conditional_t<Scale, float*, const float*> x,
+                                                      float gain, int n) noexcept
 {
+    using F8 = float __attribute__((vector_size(32)));
     using I8 = std::int32_t __attribute__((vector_size(32)));
     using I4 = std::int32_t __attribute__((vector_size(16)));
     constexpr std::int32_t magnitude = 0x7fffffff, infinity = 0x7f800000;
@@ -52,6 +57,14 @@ __attribute__((target("avx2"))) float peakAvx2(const float* x, int n) noexcept
     for (; i + 32 <= n; i += 32)
     {
         I8 v0, v1, v2, v3;
+        if constexpr (Scale)
+            for (int k = 0; k < 32; k += 8)
+            {
+                F8 f;
+                std::memcpy(&f, x + i + k, sizeof f);
+                f *= gain;
+                std::memcpy(x + i + k, &f, sizeof f);
+            }
         std::memcpy(&v0, x + i, sizeof v0);
         std::memcpy(&v1, x + i + 8, sizeof v1);
         std::memcpy(&v2, x + i + 16, sizeof v2);
@@ -67,6 +80,13 @@ __attribute__((target("avx2"))) float peakAvx2(const float* x, int n) noexcept
     }
     for (; i + 8 <= n; i += 8)
     {
+        if constexpr (Scale)
+        {
+            F8 f;
+            std::memcpy(&f, x + i, sizeof f);
+            f *= gain;
+            std::memcpy(x + i, &f, sizeof f);
+        }
         I8 v;
         std::memcpy(&v, x + i, sizeof v);
         v &= magnitude;
@@ -87,6 +107,8 @@ __attribute__((target("avx2"))) float peakAvx2(const float* x, int n) noexcept
     std::int32_t top = q[0];
     for (; i < n; ++i)
     {
+        if constexpr (Scale)
+            x[i] *= gain;
         std::int32_t v;
         std::memcpy(&v, x + i, sizeof v);
         v &= magnitude;
@@ -107,8 +129,19 @@ float peakOf(const float* x, int n) noexcept
 {
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
     if (peakWithAvx2)
-        return peakAvx2(x, n);
+        return peakAvx2<false>(x, 1.0f, n);
 #endif
+    return peakGeneric(x, n);
+}
+
+float scaleAndPeak(float* x, float gain, int n) noexcept
+{
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+    if (peakWithAvx2)
+        return peakAvx2<true>(x, gain, n);
+#endif
+    for (int i = 0; i < n; ++i)
+        x[i] *= gain;
     return peakGeneric(x, n);
 }
 

@@ -101,7 +101,8 @@ TEST(EffectSleep, sleepingEffectsMatchRunningOnesAndWakeOnInput)
         EXPECT_LE(worst, 1.0e-6f);
     }
 }
-// The peak that decides sleep and the meter: the largest magnitude at every
+// The peak that decides sleep and the meter (alone, or with the output gain
+// applied in the same pass): the largest magnitude at every
 // length and position the vector loops and their remainders can leave it,
 // and NaN wherever a NaN hides, even beside an infinity.
 TEST(EffectSleep, peakFindsTheLargestMagnitudeAndAnyNaN)
@@ -118,6 +119,11 @@ TEST(EffectSleep, peakFindsTheLargestMagnitudeAndAnyNaN)
                 v = 0.5f * (2.0f * rnd.nextFloat() - 1.0f);
             x[static_cast<size_t>(at)] = -0.75f;
             EXPECT_EQ(synth::peakOf(x.data(), n), 0.75f);
+            // Scaled in the same pass: every sample, and the peak of the result.
+            auto scaled = x;
+            EXPECT_EQ(synth::scaleAndPeak(scaled.data(), -2.0f, n), 1.5f);
+            for (size_t i = 0; i < x.size(); ++i)
+                ASSERT_EQ(scaled[i], x[i] * -2.0f) << i;
             x[static_cast<size_t>(at)] = -inf;
             EXPECT_EQ(synth::peakOf(x.data(), n), inf);
             x[static_cast<size_t>(at)] = nan;
