@@ -180,13 +180,6 @@ struct Bank
     const float* gainR;
 };
 
-// Four phases moved on by `len` samples of their increments, wrapped.
-VELMOR_OSC_INLINE D4 advanced(D4 p, D4 d, int len) noexcept
-{
-    const D4 q = p + static_cast<double>(len) * d;
-    return q - __builtin_convertvector(__builtin_convertvector(q, I4), D4);
-}
-
 // Moves the phases of the first `unison` voices on by `len` samples. A
 // phase stays below 9 (below 1 plus 16 increments of at most 0.5), so the
 // whole turns fit a 32-bit integer, which converts four at a time. Voices
@@ -201,7 +194,8 @@ VELMOR_OSC_INLINE void advancePhases(const Bank& b, int unison, int len) noexcep
     }
     for (int h = 0; h < (unison + 3) / 4; ++h)
     {
-        const D4 next = advanced(load4(b.phase + 4 * h), load4(b.inc + 4 * h), len);
+        const D4 q = load4(b.phase + 4 * h) + static_cast<double>(len) * load4(b.inc + 4 * h);
+        const D4 next = q - __builtin_convertvector(__builtin_convertvector(q, I4), D4);
         std::memcpy(b.phase + 4 * h, &next, sizeof next);
     }
 }
@@ -219,8 +213,6 @@ VELMOR_OSC_INLINE void renderBank(const Bank& b, int unison, float pw, float* le
     // Sorted first, in a scalar loop of its own, so the vector loop below
     // keeps every sum in a register.
     unsigned full = 0;
-    D4 next[2];
-    int halves = 0; // phases moved on, stored once the full voices are drawn
     if constexpr (W == saw || W == square)
     {
         // Per-voice bookkeeping across all eight voices at once, four to a
@@ -250,7 +242,6 @@ VELMOR_OSC_INLINE void renderBank(const Bank& b, int unison, float pw, float* le
             for (int h = 0; h < (unison + 3) / 4; ++h) // only the halves in use
             {
                 const D4 p = load4(b.phase + 4 * h), d = load4(b.inc + 4 * h);
-                next[h] = advanced(p, d, len);
                 const D4 gl = widen(b.gainL + 4 * h), gr = widen(b.gainR + 4 * h);
                 D4 a, slope;
                 const M4 near = chunkLine<W>(p, d, pw, len, a, slope);
@@ -263,7 +254,6 @@ VELMOR_OSC_INLINE void renderBank(const Bank& b, int unison, float pw, float* le
                 br += weight * slope * gr;
             }
             full &= (1u << unison) - 1u; // the unused voices never draw
-            halves = (unison + 3) / 4;
         }
         // The four sums across lanes at once, each added as (v0 + v1) + (v2 + v3).
         const M4 even{0, 4, 2, 6}, odd{1, 5, 3, 7}, low{0, 1, 4, 5}, high{2, 3, 6, 7};
@@ -318,15 +308,7 @@ VELMOR_OSC_INLINE void renderBank(const Bank& b, int unison, float pw, float* le
         l1 += v1 * gl;
         r1 += v1 * gr;
     }
-    if constexpr (W == saw || W == square)
-    {
-        if (halves > 0)
-            std::memcpy(b.phase, next, sizeof(D4) * static_cast<std::size_t>(halves));
-        else
-            advancePhases(b, unison, len);
-    }
-    else
-        advancePhases(b, unison, len);
+    advancePhases(b, unison, len);
     store(left, l0);
     store(left + 8, l1);
     store(right, r0);
