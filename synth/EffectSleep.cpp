@@ -1,13 +1,19 @@
 #include "EffectSleep.h"
 
+#include "CpuFeatures.h"
+
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 
 namespace synth
 {
-float peakOf(const float* x, int n) noexcept
+namespace
+{
+float peakGeneric(const float* x, int n) noexcept
 {
     using F4 = float __attribute__((vector_size(16)));
     using I4 = std::int32_t __attribute__((vector_size(16)));
@@ -31,6 +37,112 @@ float peakOf(const float* x, int n) noexcept
         m = std::max(m, a);
     }
     return bad ? std::numeric_limits<float>::quiet_NaN() : m;
+}
+
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+// Magnitudes compared as integers: without its sign bit a float orders like
+// its bit pattern, and every NaN lies above infinity, so one integer maximum
+// finds both the peak and any NaN.
+// With Scale, each sample is first multiplied by `gain` in place.
+template <bool Scale>
+__attribute__((target("avx2"))) inline float peakAvx2(std::conditional_t<Scale, float*, const float*> x,
+                                                      float gain, int n) noexcept
+{
+    using F8 = float __attribute__((vector_size(32)));
+    using I8 = std::int32_t __attribute__((vector_size(32)));
+    using I4 = std::int32_t __attribute__((vector_size(16)));
+    constexpr std::int32_t magnitude = 0x7fffffff, infinity = 0x7f800000;
+    I8 m0{}, m1{}, m2{}, m3{};
+    int i = 0;
+    for (; i + 32 <= n; i += 32)
+    {
+        I8 v0, v1, v2, v3;
+        if constexpr (Scale)
+            for (int k = 0; k < 32; k += 8)
+            {
+                F8 f;
+                std::memcpy(&f, x + i + k, sizeof f);
+                f *= gain;
+                std::memcpy(x + i + k, &f, sizeof f);
+            }
+        std::memcpy(&v0, x + i, sizeof v0);
+        std::memcpy(&v1, x + i + 8, sizeof v1);
+        std::memcpy(&v2, x + i + 16, sizeof v2);
+        std::memcpy(&v3, x + i + 24, sizeof v3);
+        v0 &= magnitude;
+        v1 &= magnitude;
+        v2 &= magnitude;
+        v3 &= magnitude;
+        m0 = v0 > m0 ? v0 : m0;
+        m1 = v1 > m1 ? v1 : m1;
+        m2 = v2 > m2 ? v2 : m2;
+        m3 = v3 > m3 ? v3 : m3;
+    }
+    for (; i + 8 <= n; i += 8)
+    {
+        if constexpr (Scale)
+        {
+            F8 f;
+            std::memcpy(&f, x + i, sizeof f);
+            f *= gain;
+            std::memcpy(x + i, &f, sizeof f);
+        }
+        I8 v;
+        std::memcpy(&v, x + i, sizeof v);
+        v &= magnitude;
+        m0 = v > m0 ? v : m0;
+    }
+    m0 = m1 > m0 ? m1 : m0;
+    m2 = m3 > m2 ? m3 : m2;
+    m0 = m2 > m0 ? m2 : m0;
+    // Halves, then pairs, then neighbours.
+    I4 lo, hi;
+    std::memcpy(&lo, &m0, sizeof lo);
+    std::memcpy(&hi, reinterpret_cast<const char*>(&m0) + sizeof lo, sizeof hi);
+    I4 q = hi > lo ? hi : lo;
+    I4 t = __builtin_shuffle(q, I4{2, 3, 0, 1});
+    q = t > q ? t : q;
+    t = __builtin_shuffle(q, I4{1, 0, 3, 2});
+    q = t > q ? t : q;
+    std::int32_t top = q[0];
+    for (; i < n; ++i)
+    {
+        if constexpr (Scale)
+            x[i] *= gain;
+        std::int32_t v;
+        std::memcpy(&v, x + i, sizeof v);
+        v &= magnitude;
+        top = v > top ? v : top;
+    }
+    if (top > infinity)
+        return std::numeric_limits<float>::quiet_NaN();
+    float peak;
+    std::memcpy(&peak, &top, sizeof peak);
+    return peak;
+}
+
+const bool peakWithAvx2 = cpuHasAvx2Fma();
+#endif
+} // namespace
+
+float peakOf(const float* x, int n) noexcept
+{
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+    if (peakWithAvx2)
+        return peakAvx2<false>(x, 1.0f, n);
+#endif
+    return peakGeneric(x, n);
+}
+
+float scaleAndPeak(float* x, float gain, int n) noexcept
+{
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+    if (peakWithAvx2)
+        return peakAvx2<true>(x, gain, n);
+#endif
+    for (int i = 0; i < n; ++i)
+        x[i] *= gain;
+    return peakGeneric(x, n);
 }
 
 float inputPeak(const juce::AudioBuffer<float>& buffer) noexcept

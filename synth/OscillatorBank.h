@@ -48,6 +48,26 @@ VELMOR_OSC_INLINE void store(float* p, F8 v) noexcept
     std::memcpy(p, &v, sizeof v);
 }
 
+using D4 = double __attribute__((vector_size(32)));
+using M4 = std::int64_t __attribute__((vector_size(32)));
+using F4 = float __attribute__((vector_size(16)));
+using I4 = std::int32_t __attribute__((vector_size(16)));
+
+VELMOR_OSC_INLINE D4 load4(const double* p) noexcept
+{
+    D4 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// Four floats as doubles.
+VELMOR_OSC_INLINE D4 widen(const float* p) noexcept
+{
+    F4 v;
+    std::memcpy(&v, p, sizeof v);
+    return __builtin_convertvector(v, D4);
+}
+
 // Fractional part of non-negative phases.
 VELMOR_OSC_INLINE F8 wrap(F8 t) noexcept
 {
@@ -160,6 +180,26 @@ struct Bank
     const float* gainR;
 };
 
+// Moves the phases of the first `unison` voices on by `len` samples. A
+// phase stays below 9 (below 1 plus 16 increments of at most 0.5), so the
+// whole turns fit a 32-bit integer, which converts four at a time. Voices
+// beyond the unison count have no increment and keep their phase.
+VELMOR_OSC_INLINE void advancePhases(const Bank& b, int unison, int len) noexcept
+{
+    if (unison == 1)
+    {
+        const double q = b.phase[0] + len * b.inc[0];
+        b.phase[0] = q - static_cast<double>(static_cast<std::int64_t>(q));
+        return;
+    }
+    for (int h = 0; h < (unison + 3) / 4; ++h)
+    {
+        const D4 q = load4(b.phase + 4 * h) + static_cast<double>(len) * load4(b.inc + 4 * h);
+        const D4 next = q - __builtin_convertvector(__builtin_convertvector(q, I4), D4);
+        std::memcpy(b.phase + 4 * h, &next, sizeof next);
+    }
+}
+
 // Two passes keep the sums in registers. Most voices neither wrap nor come
 // near a jump within a chunk: their plain wave needs no wrapping of the
 // phase and no steps. The few others follow with the full computation.
@@ -180,8 +220,6 @@ VELMOR_OSC_INLINE void renderBank(const Bank& b, int unison, float pw, float* le
         // that all others sum to (away from its jumps a saw is a straight
         // line over the chunk, a square a constant). Unused voices have zero
         // gains and stay out of the full set.
-        using D4 = double __attribute__((vector_size(32)));
-        using M4 = std::int64_t __attribute__((vector_size(32)));
         D4 al{}, ar{}, bl{}, br{};
         if (unison == 1)
         {
@@ -199,30 +237,32 @@ VELMOR_OSC_INLINE void renderBank(const Bank& b, int unison, float pw, float* le
             }
         }
         else
+        {
+            const M4 bit{1, 2, 4, 8};
             for (int h = 0; h < (unison + 3) / 4; ++h) // only the halves in use
             {
-                D4 p, d, gl, gr;
-                std::memcpy(&p, b.phase + 4 * h, sizeof p);
-                std::memcpy(&d, b.inc + 4 * h, sizeof d);
-                for (int i = 0; i < 4; ++i)
-                {
-                    gl[i] = b.gainL[4 * h + i];
-                    gr[i] = b.gainR[4 * h + i];
-                }
+                const D4 p = load4(b.phase + 4 * h), d = load4(b.inc + 4 * h);
+                const D4 gl = widen(b.gainL + 4 * h), gr = widen(b.gainR + 4 * h);
                 D4 a, slope;
                 const M4 near = chunkLine<W>(p, d, pw, len, a, slope);
-                for (int i = 0; i < 4; ++i)
-                    if (4 * h + i < unison && near[i] != 0)
-                        full |= 1u << (4 * h + i);
+                const M4 bits = near & bit;
+                full |= static_cast<unsigned>((bits[0] | bits[1]) | (bits[2] | bits[3])) << (4 * h);
                 const D4 weight = near != 0 ? D4{} : D4{} + 1.0;
                 al += weight * a * gl;
                 ar += weight * a * gr;
                 bl += weight * slope * gl;
                 br += weight * slope * gr;
             }
-        const auto sum = [](D4 v) noexcept { return (v[0] + v[1]) + (v[2] + v[3]); };
-        const F8 sl = F8{} + static_cast<float>(sum(bl)), sr = F8{} + static_cast<float>(sum(br));
-        const float la = static_cast<float>(sum(al)), ra = static_cast<float>(sum(ar));
+            full &= (1u << unison) - 1u; // the unused voices never draw
+        }
+        // The four sums across lanes at once, each added as (v0 + v1) + (v2 + v3).
+        const M4 even{0, 4, 2, 6}, odd{1, 5, 3, 7}, low{0, 1, 4, 5}, high{2, 3, 6, 7};
+        const D4 x = __builtin_shuffle(al, ar, even) + __builtin_shuffle(al, ar, odd);
+        const D4 y = __builtin_shuffle(bl, br, even) + __builtin_shuffle(bl, br, odd);
+        const D4 sums = __builtin_shuffle(x, y, low) + __builtin_shuffle(x, y, high); // al ar bl br
+        const F4 f = __builtin_convertvector(sums, F4);
+        const float la = f[0], ra = f[1];
+        const F8 sl = F8{} + f[2], sr = F8{} + f[3];
         l0 += la + first * sl;
         l1 += la + second * sl;
         r0 += ra + first * sr;
@@ -268,11 +308,7 @@ VELMOR_OSC_INLINE void renderBank(const Bank& b, int unison, float pw, float* le
         l1 += v1 * gl;
         r1 += v1 * gr;
     }
-    for (int j = 0; j < unison; ++j)
-    {
-        const double q = b.phase[j] + len * b.inc[j];
-        b.phase[j] = q - static_cast<double>(static_cast<std::int64_t>(q));
-    }
+    advancePhases(b, unison, len);
     store(left, l0);
     store(left + 8, l1);
     store(right, r0);

@@ -213,6 +213,7 @@ void PingPongDelay::process(juce::AudioBuffer<float>& buffer, float mix, double 
     const int secondRun = std::min(n - firstRun, firstWrite);
     const float tailPeak =
         std::max({synth::peakOf(lineL + firstWrite, firstRun), synth::peakOf(lineR + firstWrite, firstRun),
-                  synth::peakOf(lineL, secondRun), synth::peakOf(lineR, secondRun)});
+                  secondRun > 0 ? synth::peakOf(lineL, secondRun) : 0.0f,
+                  secondRun > 0 ? synth::peakOf(lineR, secondRun) : 0.0f});
     sleep.update(!quietInput || !(tailPeak < synth::silenceLevel), n);
 }

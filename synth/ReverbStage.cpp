@@ -62,8 +62,11 @@ void ReverbStage::process(juce::AudioBuffer<float>& buffer, float mix, float siz
     // A louder send would lift what is left of the tail above silence.
     if (sleep.asleep() && mixValue.getTargetValue() > sleepMix)
         sleep.wake();
-    const bool quietInput = synth::inputPeak(buffer) < synth::silenceLevel;
-    if (sleep.asleep() && quietInput)
+    // The input's peak decides only for a reverb asleep or a tail gone quiet;
+    // the input is still unchanged when the tail's peak is known.
+    const bool wasAsleep = sleep.asleep();
+    const bool quietInput = wasAsleep && synth::inputPeak(buffer) < synth::silenceLevel;
+    if (wasAsleep && quietInput)
     {
         reverb.skip(n);
         mixValue.skip(n);
@@ -135,7 +138,9 @@ void ReverbStage::process(juce::AudioBuffer<float>& buffer, float mix, float siz
     // this block passes through.
     const float reach = 0.4f * std::max(mixValue.getCurrentValue(), mixValue.getTargetValue());
     const float wetPeak = std::max(synth::peakOf(wl, n), synth::peakOf(wr, n)) * reach;
-    sleep.update(!quietInput || !(wetPeak < synth::silenceLevel), n);
+    const bool loudTail = !(wetPeak < synth::silenceLevel);
+    sleep.update(loudTail || (wasAsleep ? !quietInput : !(synth::inputPeak(buffer) < synth::silenceLevel)),
+                 n);
     if (sleep.asleep())
     {
         // The framework's denormal guard rounds the reverb's state onto a

@@ -188,6 +188,33 @@ VELMOR_FAST_INLINE void transpose(F8 (&v)[8]) noexcept
     std::fill(out + k, out + n, value.getTargetValue());
 }
 
+} // namespace
+
+// Glides at rest leave the runs' values in place: only a glide in motion, a
+// new target or a longer run fills them again.
+void RoomReverb::fillGlides(int n) noexcept
+{
+    juce::SmoothedValue<float>* const values[numGlides] = {&damping, &feedback, &dryGain, &wetGain1,
+                                                           &wetGain2};
+    bool still = steadyLength >= n;
+    for (int k = 0; k < numGlides && still; ++k)
+        still = !values[k]->isSmoothing() && values[k]->getTargetValue() == steadyValues[k];
+    if (still)
+        return;
+    // Resting before the fill: a glide that ends inside the run leaves its
+    // last steps in the values.
+    bool resting = true;
+    for (int k = 0; k < numGlides; ++k)
+    {
+        resting = resting && !values[k]->isSmoothing();
+        steadyValues[k] = values[k]->getTargetValue();
+        fillRun(*values[k], glides[k], n);
+    }
+    steadyLength = resting ? n : 0;
+}
+
+namespace
+{
 // A block of eight samples of each comb: their sum over the combs, in the
 // framework's order from 0 upwards, and the same values as one vector of the
 // eight combs per sample.
@@ -240,12 +267,12 @@ VELMOR_FAST_INLINE void RoomReverb::processRuns(float* left, float* right, int n
     for (int start = 0; start < numSamples;)
     {
         const int m = std::min(runLength, numSamples - start);
-        alignas(32) float damp[maxRun], fb[maxRun], dry[maxRun], wet1[maxRun], wet2[maxRun];
-        fillRun(damping, damp, m);
-        fillRun(feedback, fb, m);
-        fillRun(dryGain, dry, m);
-        fillRun(wetGain1, wet1, m);
-        fillRun(wetGain2, wet2, m);
+        fillGlides(m);
+        const float* const damp = glides[0];
+        const float* const fb = glides[1];
+        const float* const dry = glides[2];
+        const float* const wet1 = glides[3];
+        const float* const wet2 = glides[4];
 
         Run run;
         beginRuns(m, run);

@@ -61,5 +61,12 @@ private:
     int position[numLines] = {};
     alignas(32) float combState[2][numCombs] = {}; // the combs' damping states
     juce::SmoothedValue<float> damping, feedback, dryGain, wetGain1, wetGain2;
+    // The five glides' values for a run, kept while all five rest: how many
+    // samples already hold the resting values, and those values.
+    static constexpr int numGlides = 5;
+    void fillGlides(int n) noexcept;
+    alignas(32) float glides[numGlides][maxRun] = {};
+    int steadyLength = 0;
+    float steadyValues[numGlides] = {};
 };
 } // namespace synth

@@ -111,14 +111,13 @@ void SynthEngine::render(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& mid
     }
     else
     {
-        // A steady gain: one vector multiply, and the clipper only where a
-        // sample goes beyond its linear range. The peak that decides it is
-        // the meter's, unless the clipper ran.
+        // A steady gain: one pass multiplies and finds the peak, and the
+        // clipper runs only where a sample goes beyond its linear range. The
+        // peak that decides it is the meter's, unless the clipper ran.
         const float g = outputGain.getTargetValue();
         for (int c = 0; c < channels; ++c)
         {
-            juce::FloatVectorOperations::multiply(out[c], g, n);
-            float peak = synth::peakOf(out[c], n);
+            float peak = synth::scaleAndPeak(out[c], g, n);
             if (!(peak <= synth::softClipKnee))
             {
                 for (int i = 0; i < n; ++i)

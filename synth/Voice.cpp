@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace synth
@@ -173,7 +174,7 @@ void Voice::loadEnvelopes() noexcept
 
 void Voice::startNote(int midiNoteNumber, float newVelocity, juce::SynthesiserSound*, int wheel)
 {
-    preparedGeneration = 0;
+    forgetPreparation();
     const bool wasSounding = fadeSamples > 0 || !ampEnv.isIdle();
     fadeSamples = 0;
     fadeLength = std::max(1, static_cast<int>(std::lround(getSampleRate() * 0.003)));
@@ -211,7 +212,7 @@ void Voice::startNote(int midiNoteNumber, float newVelocity, juce::SynthesiserSo
 
 void Voice::changeNote(int midiNoteNumber, float newVelocity, bool retrigger, bool glide) noexcept
 {
-    preparedGeneration = 0;
+    forgetPreparation();
     note = midiNoteNumber;
     targetPitch = midiNoteNumber;
     const float glideTime = engine.parameters().glideTime;
@@ -235,14 +236,14 @@ void Voice::changeNote(int midiNoteNumber, float newVelocity, bool retrigger, bo
 
 void Voice::releaseEnvelopes() noexcept
 {
-    preparedGeneration = 0;
+    forgetPreparation();
     ampEnv.release();
     filterEnv.release();
 }
 
 void Voice::stopNote(float, bool allowTailOff)
 {
-    preparedGeneration = 0;
+    forgetPreparation();
     if (allowTailOff)
     {
         releaseEnvelopes();
@@ -315,6 +316,17 @@ Voice::TickPlan Voice::planTick(int sampleIndex) noexcept
 {
     const auto& p = engine.parameters();
     const double sr = getSampleRate();
+    // A voice whose last tick found nothing in motion (no glide, pitch
+    // envelope or LFO) derives the same pitch and cutoff again while the
+    // parameter generation, the bend, the filter envelope's term and the
+    // rate hold; a note event clears the generation.
+    const float envelopeTerm = filterEnvOutput * p.filterEnvAmount;
+    if (steadyGeneration != 0 && steadyGeneration == preparedGeneration && bend == steadyBend &&
+        envelopeTerm == steadyEnvelopeTerm && sr == tickRate && sr == filterRate)
+    {
+        samplesSinceControl = 0;
+        return {};
+    }
     const double elapsed = std::max(1, samplesSinceControl);
     samplesSinceControl = 0;
 
@@ -354,6 +366,12 @@ Voice::TickPlan Voice::planTick(int sampleIndex) noexcept
         plan.increments = true;
         plan.pitchExponent = (pitch - 69.0) * (1.0 / 12.0);
     }
+
+    const bool steady =
+        glideTimeConstant == 0.0 && pitchEnvLevel == 0.0 && vibratoDepth == 0.0f && p.lfoToCutoff == 0.0f;
+    steadyGeneration = steady ? preparedGeneration : 0;
+    steadyBend = bend;
+    steadyEnvelopeTerm = envelopeTerm;
 
     const double semitones = (keyPitch - 60.0) * p.keyTrack + filterEnvOutput * p.filterEnvAmount +
                              lfo * p.lfoToCutoff + p.velToCutoff * velocity;
@@ -400,8 +418,14 @@ void Voice::updateIncrements(double noteRatio) noexcept
         const int n = std::min(most, count - first);                                                         \
         Voice* const* v = voices + first;                                                                    \
         TickPlan plan[most];                                                                                 \
+        bool any = false;                                                                                    \
         for (int j = 0; j < n; ++j)                                                                          \
+        {                                                                                                    \
             plan[j] = v[j]->planTick(sampleIndex);                                                           \
+            any = any || plan[j].increments || plan[j].filter;                                               \
+        }                                                                                                    \
+        if (!any)                                                                                            \
+            continue;                                                                                        \
         double noteRatio[most];                                                                              \
         for (int j = 0; j < n; ++j)                                                                          \
             noteRatio[j] = plan[j].increments ? fast::exp2(plan[j].pitchExponent) : 0.0;                     \
@@ -447,19 +471,6 @@ void Voice::tickVoices(Voice* const* voices, int count, int sampleIndex) noexcep
 #endif
 #undef VELMOR_TICK_BODY
 
-bool Voice::beginRender(int numChannels, std::uint32_t parameterGeneration) noexcept
-{
-    const bool fading = !isPlaying() && fadeSamples >= 1;
-    if ((!isPlaying() && !fading) || numChannels < 1)
-        return false;
-    if (parameterGeneration == 0 || parameterGeneration != preparedGeneration)
-    {
-        prepareRender();
-        preparedGeneration = parameterGeneration;
-    }
-    return true;
-}
-
 void Voice::renderSource(int len) noexcept
 {
     const auto& p = engine.parameters();
@@ -476,13 +487,7 @@ void Voice::renderSource(int len) noexcept
                             {phase2, inc2, invInc2, mix2L, mix2R}};
     renderOscillators(job, outL, outR, len);
 
-    // Work on local copies: the output buffer could alias the members as far
-    // as the compiler knows, which would force every state through memory.
-    VoiceEnvelope amp = ampEnv;
-    VoiceEnvelope fenv = filterEnv;
-    float fenvOut = filterEnvOutput;
     float* const gain = chunk.gain;
-
     const bool fading = !isPlaying();
     const float level = velocityGain * 0.5f;
     bool ended = false;
@@ -490,36 +495,47 @@ void Voice::renderSource(int len) noexcept
 
     // The envelopes go first: they decide how many samples the voice still
     // produces, and the sub, noise and filter run for exactly those.
-    if (!fading && amp.isSettled() && fenv.isSettled())
+    if (!fading && ampEnv.isSettled() && filterEnv.isSettled())
     {
-        // Both levels are constant for the whole chunk.
-        fenvOut = fenv.getLevel();
-        const float g = amp.getLevel() * level;
-        for (int s = 0; s < len; ++s)
-            gain[s] = g;
+        // Both levels are constant for the whole chunk, which has room for
+        // a whole control interval.
+        filterEnvOutput = filterEnv.getLevel();
+        const float g = ampEnv.getLevel() * level;
+        const osc::F8 all{g, g, g, g, g, g, g, g};
+        osc::store(gain, all);
+        osc::store(gain + 8, all);
         made = len;
     }
-    while (made < len)
+    else
     {
-        const int s = made++;
-        fenvOut = fenv.next();
-        const float a = amp.next();
-        float fade = 1.0f;
-        if (fading)
+        // Work on local copies: the output buffer could alias the members as
+        // far as the compiler knows, which would force every state through
+        // memory.
+        VoiceEnvelope amp = ampEnv;
+        VoiceEnvelope fenv = filterEnv;
+        float fenvOut = filterEnvOutput;
+        while (made < len)
         {
-            fade = static_cast<float>(fadeSamples) / static_cast<float>(fadeLength);
-            --fadeSamples;
+            const int s = made++;
+            fenvOut = fenv.next();
+            const float a = amp.next();
+            float fade = 1.0f;
+            if (fading)
+            {
+                fade = static_cast<float>(fadeSamples) / static_cast<float>(fadeLength);
+                --fadeSamples;
+            }
+            gain[s] = a * level * fade;
+            if (fading ? fadeSamples <= 0 : amp.isIdle())
+            {
+                ended = true;
+                break;
+            }
         }
-        gain[s] = a * level * fade;
-        if (fading ? fadeSamples <= 0 : amp.isIdle())
-        {
-            ended = true;
-            break;
-        }
+        ampEnv = amp;
+        filterEnv = fenv;
+        filterEnvOutput = fenvOut;
     }
-    ampEnv = amp;
-    filterEnv = fenv;
-    filterEnvOutput = fenvOut;
 
     const bool subOn = p.subLevel > 0.0001f;
     const bool noiseOn = p.noiseLevel > 0.0001f;
@@ -579,7 +595,27 @@ bool Voice::finishChunk(juce::AudioBuffer<float>& buffer, int start) noexcept
     if (buffer.getNumChannels() >= 2)
     {
         float* out1 = buffer.getWritePointer(1, start);
-        for (int s = 0; s < produced; ++s)
+        int s = 0;
+        if (produced == controlInterval)
+        {
+            // Four at a time: the same products and sums as the loop below.
+            using F4 = float __attribute__((vector_size(16)));
+            const auto load = [](const float* x) noexcept
+            {
+                F4 v;
+                std::memcpy(&v, x, sizeof v);
+                return v;
+            };
+            for (; s < controlInterval; s += 4)
+            {
+                const F4 g = load(gain + s);
+                const F4 l = load(out0 + s) + load(outL + s) * g;
+                const F4 r = load(out1 + s) + load(outR + s) * g;
+                std::memcpy(out0 + s, &l, sizeof l);
+                std::memcpy(out1 + s, &r, sizeof r);
+            }
+        }
+        for (; s < produced; ++s)
         {
             out0[s] += outL[s] * gain[s];
             out1[s] += outR[s] * gain[s];

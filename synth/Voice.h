@@ -50,7 +50,18 @@ public:
     // finishChunk, which returns false when the voice ended. The per-call
     // values are derived again unless the voice was last prepared for the
     // same parameter generation (see VoiceAllocator; 0 always prepares).
-    bool beginRender(int numChannels, std::uint32_t parameterGeneration = 0) noexcept;
+    bool beginRender(int numChannels, std::uint32_t parameterGeneration = 0) noexcept
+    {
+        const bool fading = !isPlaying() && fadeSamples >= 1;
+        if ((!isPlaying() && !fading) || numChannels < 1)
+            return false;
+        if (parameterGeneration == 0 || parameterGeneration != preparedGeneration)
+        {
+            prepareRender();
+            preparedGeneration = parameterGeneration;
+        }
+        return true;
+    }
     // The control ticks of voices at one sample, interleaved step by step.
     static void tickVoices(Voice* const* voices, int count, int sampleIndex) noexcept;
     void renderSource(int len) noexcept;
@@ -100,6 +111,13 @@ private:
     // The filter's cutoff in Hz for this tick, clamped to its range.
     float filterCutoff(double cutoffExponent) noexcept;
     void prepareRender() noexcept;
+    // A note event: velocity, pitch, rate and envelope stage feed the
+    // per-call values and the control ticks, which are derived afresh.
+    void forgetPreparation() noexcept
+    {
+        preparedGeneration = 0;
+        steadyGeneration = 0;
+    }
 
     std::uint32_t noteSerial = 0;
     float currentCutoff = 1000.0f;
@@ -182,6 +200,10 @@ private:
     double tickSemitones = std::numeric_limits<double>::quiet_NaN();
     float tickCutoff = 0.0f, tickResonance = 0.0f;
     double filterRate = 0.0;
+    // What the last tick found steady: the parameter generation it held for
+    // (0: something was in motion), the bend and the filter envelope's term.
+    std::uint32_t steadyGeneration = 0;
+    float steadyBend = 0.0f, steadyEnvelopeTerm = 0.0f;
     float ampGainDb = 0.0f, ampGainLinear = 1.0f; // the last amp gain and its linear factor
     // The parameter generation the per-call values were derived for; a note
     // event clears it, since velocity, rate and envelope stage feed them too.

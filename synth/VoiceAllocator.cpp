@@ -80,11 +80,6 @@ bool VoiceAllocator::isMonoHandlingActive() const noexcept
     return engine.parameters().playMode != playModePoly;
 }
 
-const Voice* VoiceAllocator::renderingVoice(int index) const noexcept
-{
-    return static_cast<const Voice*>(voices.getUnchecked(index));
-}
-
 Voice* VoiceAllocator::firstVoice() const noexcept
 {
     return voices.isEmpty() ? nullptr : static_cast<Voice*>(voices.getUnchecked(0));

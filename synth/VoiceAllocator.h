@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FilterLanes.h"
+#include "Voice.h"
 #include "VoiceParams.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -12,8 +13,6 @@ class SynthEngine;
 
 namespace synth
 {
-class Voice;
-
 // Every voice plays every note on every channel.
 class Sound : public juce::SynthesiserSound
 {
@@ -40,7 +39,10 @@ public:
     // A voice without the framework's lock, for the audio thread between
     // renders: the list changes only while the engine is prepared, never
     // during processing.
-    const Voice* renderingVoice(int index) const noexcept;
+    const Voice* renderingVoice(int index) const noexcept
+    {
+        return static_cast<const Voice*>(voices.getUnchecked(index));
+    }
     const std::vector<int>& getHeldNotes() const noexcept { return heldNotes; }
     int getMonoNote() const noexcept { return monoNote; }
 

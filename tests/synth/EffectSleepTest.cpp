@@ -2,6 +2,7 @@
 // off: an instance that sleeps must give the same output, within -120 dBFS,
 // as one that is kept running, through a burst, a long silence with settings
 // moved meanwhile, and a second burst.
+#include "synth/EffectSleep.h"
 #include "synth/PingPongDelay.h"
 #include "synth/ReverbStage.h"
 #include "synth/StereoChorus.h"
@@ -10,6 +11,8 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
+#include <vector>
 
 namespace
 {
@@ -97,5 +100,43 @@ TEST(EffectSleep, sleepingEffectsMatchRunningOnesAndWakeOnInput)
         EXPECT_TRUE(slept);
         EXPECT_LE(worst, 1.0e-6f);
     }
+}
+// The peak that decides sleep and the meter (alone, or with the output gain
+// applied in the same pass): the largest magnitude at every
+// length and position the vector loops and their remainders can leave it,
+// and NaN wherever a NaN hides, even beside an infinity.
+TEST(EffectSleep, peakFindsTheLargestMagnitudeAndAnyNaN)
+{
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    juce::Random rnd(11);
+    for (const int n : {0, 1, 3, 7, 8, 9, 31, 32, 33, 40, 63, 512, 517})
+        for (int at = 0; at < n; at += std::max(1, n / 9))
+        {
+            SCOPED_TRACE(testing::Message() << n << " samples, special one at " << at);
+            std::vector<float> x(static_cast<size_t>(n));
+            for (auto& v : x)
+                v = 0.5f * (2.0f * rnd.nextFloat() - 1.0f);
+            x[static_cast<size_t>(at)] = -0.75f;
+            EXPECT_EQ(synth::peakOf(x.data(), n), 0.75f);
+            // Scaled in the same pass: every sample, and the peak of the result.
+            auto scaled = x;
+            EXPECT_EQ(synth::scaleAndPeak(scaled.data(), -2.0f, n), 1.5f);
+            for (size_t i = 0; i < x.size(); ++i)
+                ASSERT_EQ(scaled[i], x[i] * -2.0f) << i;
+            x[static_cast<size_t>(at)] = -inf;
+            EXPECT_EQ(synth::peakOf(x.data(), n), inf);
+            x[static_cast<size_t>(at)] = nan;
+            EXPECT_TRUE(std::isnan(synth::peakOf(x.data(), n)));
+            if (n - 1 - at != at)
+            {
+                x[static_cast<size_t>(at)] = -nan;
+                x[static_cast<size_t>(n - 1 - at)] = inf;
+                EXPECT_TRUE(std::isnan(synth::peakOf(x.data(), n)));
+            }
+        }
+    const float tiny[] = {-1.0e-40f, 1.0e-41f, -0.0f};
+    EXPECT_EQ(synth::peakOf(tiny, 3), 1.0e-40f);
+    EXPECT_EQ(synth::peakOf(tiny, 0), 0.0f);
 }
 } // namespace

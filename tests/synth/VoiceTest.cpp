@@ -391,3 +391,65 @@ TEST(Voice, aHeldNoteFollowsChangesOfTheSnapshotAndTheWheel)
         c.check(rig, before);
     }
 }
+
+namespace
+{
+// A voice whose pitch and cutoff stood still while the settings held takes
+// up whatever moves them next: a note started on it from silence, a stolen
+// voice's new note, a bend inside a block, a mono retrigger.
+TEST(Voice, aSteadyVoiceFollowsItsNextNoteAndBend)
+{
+    struct Case
+    {
+        const char* name;
+        int playMode;
+        std::function<void(EngineRig&)> event;
+        int note;
+        double pitch;
+    };
+    const Case cases[] = {
+        {"new note on the silent voice", synth::playModePoly,
+         [](EngineRig& rig)
+         {
+             rig.noteOff(69);
+             rig.renderSeconds(1.0);
+             rig.noteOn(76);
+         },
+         76, 76.0},
+        {"stolen voice", synth::playModePoly,
+         [](EngineRig& rig)
+         {
+             for (int n = 1; n < 8; ++n)
+                 rig.noteOn(69 + n);
+             rig.renderSeconds(0.2);
+             rig.noteOn(50);
+         },
+         50, 50.0},
+        {"bend inside a block", synth::playModePoly, [](EngineRig& rig) { rig.pitchWheel(16383, 300); }, 69,
+         69.0 + 2.0 * 8191.0 / 8192.0},
+        {"mono retrigger", synth::playModeMono, [](EngineRig& rig) { rig.noteOn(64); }, 64, 64.0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        auto p = flatPatch();
+        p.playMode = c.playMode;
+        p.keyTrack = 1.0f;
+        p.cutoff = 1000.0f;
+        EngineRig rig(48000.0, 512, 2, p);
+        rig.noteOn(69);
+        rig.renderSeconds(0.5); // long enough for the pitch envelope to come to rest
+        c.event(rig);
+        rig.render(512);
+        rig.render(512);
+        int found = c.playMode == synth::playModeMono ? 0 : -1; // mono plays on the first voice
+        for (int v = 0; v < 8 && found < 0; ++v)
+            if (rig.voice(v).getCurrentlyPlayingNote() == c.note)
+                found = v;
+        ASSERT_GE(found, 0);
+        EXPECT_NEAR(osc1Pitch(rig, found), c.pitch, 1e-6);
+        // A cutoff that follows the key (not the bend) fully: an octave per 12 semitones from C4.
+        EXPECT_NEAR(rig.voice(found).getCurrentCutoff(), 1000.0 * std::exp2((c.note - 60) / 12.0), 0.05);
+    }
+}
+} // namespace

@@ -36,7 +36,25 @@ enum class Phase
     playing,  // the notes stay held
     hit,      // one short note, timed while its tail still rings through the effects
     diedAway, // the notes are released and every tail has decayed to silence
+    restruck, // released after half a second and struck again every second
 };
+
+// The note-ons and note-offs that fall into the block starting at `position`
+// of a one-second cycle: struck at its start, released half-way.
+void addRestrikes(juce::MidiBuffer& midi, std::initializer_list<int> notes, int position, int blockSize)
+{
+    const int cycle = static_cast<int>(sampleRate), release = cycle / 2;
+    for (int at = 0; at < blockSize; ++at)
+    {
+        const int t = (position + at) % cycle;
+        if (t == 0)
+            for (const int note : notes)
+                midi.addEvent(juce::MidiMessage::noteOn(1, note, 0.8f), at);
+        else if (t == release)
+            for (const int note : notes)
+                midi.addEvent(juce::MidiMessage::noteOff(1, note), at);
+    }
+}
 
 // Prepares a seeded processor with the given settings, plays the notes and
 // lets the attacks pass (or the tails die away), then times steady blocks.
@@ -62,12 +80,19 @@ void run(benchmark::State& state, const Settings& settings, std::initializer_lis
     {
         processor.processBlock(buffer, midi);
         midi.clear();
-        if (i == 0 && phase != Phase::playing)
+        if (i == 0 && (phase == Phase::hit || phase == Phase::diedAway))
             for (const int note : notes)
                 midi.addEvent(juce::MidiMessage::noteOff(1, note), 0);
     }
+    int position = (warmUpBlocks * blockSize) % static_cast<int>(sampleRate);
     for (auto _ : state)
     {
+        if (phase == Phase::restruck)
+        {
+            midi.clear();
+            addRestrikes(midi, notes, position, blockSize);
+            position = (position + blockSize) % static_cast<int>(sampleRate);
+        }
         processor.processBlock(buffer, midi);
         benchmark::DoNotOptimize(buffer.getReadPointer(0)[0]);
     }
@@ -86,6 +111,14 @@ void BM_HeaviestPatch(benchmark::State& state)
     run(state, heaviest, chord);
 }
 BENCHMARK(BM_HeaviestPatch)->Unit(benchmark::kMicrosecond);
+
+// Its chord released after half a second and struck again every second, so
+// that attacks, releases and stolen voices are part of the work.
+void BM_HeaviestPatchRestruck(benchmark::State& state)
+{
+    run(state, heaviest, chord, 512, Phase::restruck);
+}
+BENCHMARK(BM_HeaviestPatchRestruck)->Unit(benchmark::kMicrosecond);
 
 // The same patch in 32-sample blocks: per-call work must not dominate.
 void BM_HeaviestPatchSmallBlocks(benchmark::State& state)
