@@ -151,8 +151,8 @@ def main():
 
         # A knob's menu, found as what differs from the same picture without it,
         # and a knob waiting for a controller, both in the FILTER section.
-        control_menu = snapshot(tool, work, "control-menu", PAD + ["--map", "cutoff:74", "--control-menu", "cutoff"]
-                                + design, settings)
+        menu_options = ["--map", "cutoff:74", "--control-menu", "cutoff"]
+        control_menu = snapshot(tool, work, "control-menu", PAD + menu_options + design, settings)
         opened = ImageChops.difference(pad, control_menu).getbbox()
         if opened is None:
             raise SystemExit("the control's menu did not show")
