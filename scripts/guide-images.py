@@ -20,7 +20,7 @@ import tempfile
 from pathlib import Path
 
 try:
-    from PIL import Image
+    from PIL import Image, ImageChops
 except ImportError:
     raise SystemExit("needs the Python imaging library: sudo apt install python3-pil")
 
@@ -104,6 +104,10 @@ def grow(box, image):
             min(image.height, y1 + MARGIN))
 
 
+def union(a, b):
+    return (min(a[0], b[0]), min(a[1], b[1]), max(a[2], b[2]), max(a[3], b[3]))
+
+
 def centre_box(image, width, height):
     x0, y0 = (image.width - width) // 2, (image.height - height) // 2
     return (x0, y0, x0 + width, y0 + height)
@@ -144,6 +148,18 @@ def main():
         for name, box in sections.items():
             if name != "arp":
                 save(pad.crop(grow(box, pad)), out, f"section-{name}", written)
+
+        # A knob's menu, found as what differs from the same picture without it,
+        # and a knob waiting for a controller, both in the FILTER section.
+        menu_options = ["--map", "cutoff:74", "--control-menu", "cutoff"]
+        control_menu = snapshot(tool, work, "control-menu", PAD + menu_options + design, settings)
+        opened = ImageChops.difference(pad, control_menu).getbbox()
+        if opened is None:
+            raise SystemExit("the control's menu did not show")
+        save(control_menu.crop(grow(union(sections["filter"], opened), control_menu)), out, "midi-learn-menu",
+             written)
+        learn = snapshot(tool, work, "learn", PAD + ["--learn", "resonance"] + design, settings)
+        save(learn.crop(grow(sections["filter"], learn)), out, "midi-learn-waiting", written)
 
         arp = snapshot(tool, work, "arp", ARP + design, settings)
         save(arp.crop(grow(find_sections(arp)["arp"], arp)), out, "section-arp", written)
