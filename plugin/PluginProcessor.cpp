@@ -1,5 +1,6 @@
 #include "PluginProcessor.h"
 
+#include "JackCycleMidi.h"
 #include "ParameterLayout.h"
 #include "PresetRef.h"
 #include "editor/PluginEditor.h"
@@ -73,6 +74,7 @@ void VelmorSynthAudioProcessor::prepareToPlay(double sampleRate, int maximumExpe
     preparedBlockSize = juce::jmax(1, maximumExpectedSamplesPerBlock);
     preparedSampleRate = sampleRate > 0.0 ? sampleRate : 48000.0;
     pieceMidi.ensureSize(pieceMidiBytes);
+    jackMidiBlock.ensureSize(pieceMidiBytes + velmor::JackCycleMidi::cycleBytes);
     engine.prepare(sampleRate, preparedBlockSize);
 }
 
@@ -124,6 +126,9 @@ void VelmorSynthAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, j
     const int numSamples = buffer.getNumSamples();
     readHostPosition();
     refreshSnapshot();
+    // The Standalone's JACK input joins what the player brought, each event at
+    // its frame within the JACK cycle.
+    juce::MidiBuffer& events = velmor::standaloneJackMidi().inCycle() ? withJackMidi(midi, numSamples) : midi;
 
     // The meter shows the block's peak per side, from what the engine measured
     // of its output; a NaN peak shows as nothing.
@@ -135,7 +140,7 @@ void VelmorSynthAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, j
     };
     if (preparedBlockSize <= 0 || numSamples <= preparedBlockSize)
     {
-        renderPiece(buffer, midi, lastBeatPosition);
+        renderPiece(buffer, events, lastBeatPosition);
         meter();
     }
     else
@@ -149,7 +154,7 @@ void VelmorSynthAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, j
             const int length = juce::jmin(preparedBlockSize, numSamples - start);
             juce::AudioBuffer<float> piece(buffer.getArrayOfWritePointers(), channels, start, length);
             pieceMidi.clear();
-            pieceMidi.addEvents(midi, start, length, -start);
+            pieceMidi.addEvents(events, start, length, -start);
             const double beat = lastBeatPosition < 0.0
                                     ? lastBeatPosition
                                     : lastBeatPosition + start / preparedSampleRate * hostTempo / 60.0;
@@ -159,6 +164,15 @@ void VelmorSynthAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, j
     }
     for (int i = 0; i < 2; ++i)
         outputPeak[static_cast<size_t>(i)].store(peak[i], std::memory_order_relaxed);
+}
+
+juce::MidiBuffer& VelmorSynthAudioProcessor::withJackMidi(const juce::MidiBuffer& midi,
+                                                          int numSamples) noexcept
+{
+    jackMidiBlock.clear();
+    jackMidiBlock.addEvents(midi, 0, -1, 0);
+    velmor::standaloneJackMidi().takeBlock(jackMidiBlock, numSamples);
+    return jackMidiBlock;
 }
 
 float VelmorSynthAudioProcessor::getMeterLevel(bool outputSide, int channel) const
