@@ -29,6 +29,7 @@ std::vector<float> playCycle(const juce::MidiBuffer& cycleEvents, const std::vec
                              const juce::MidiBuffer& playerEvents = {}, bool inCycle = true)
 {
     PreparedProcessor p(48000.0, cycleFrames);
+    p.processor->setRandomSeed(11);
     std::vector<float> left;
     auto& jack = velmor::standaloneJackMidi();
     if (inCycle)
@@ -92,15 +93,13 @@ TEST(JackCycleMidi, thePlayersEventsAndTheJackInputsBothPlay)
     const auto player = playCycle({}, {cycleFrames}, noteAt(100, 48));
     const auto both = playCycle(noteAt(600, 72), {cycleFrames}, noteAt(100, 48));
     EXPECT_EQ(firstSoundingFrame(both), firstSoundingFrame(player));
-    // Once the second note's attack is through, two notes sound louder than one.
-    const auto energy = [](const std::vector<float>& samples)
-    {
-        double sum = 0.0;
-        for (size_t i = 900; i < samples.size(); ++i)
-            sum += static_cast<double>(samples[i]) * samples[i];
-        return sum;
-    };
-    EXPECT_GT(energy(both), 1.3 * energy(player));
+    // Where the two first part by more than a trace, the second note begins.
+    int parting = -1;
+    for (size_t i = 0; i < both.size() && parting < 0; ++i)
+        if (std::abs(both[i] - player[i]) > 1.0e-3f)
+            parting = static_cast<int>(i);
+    EXPECT_GE(parting, 600);
+    EXPECT_LT(parting, 616);
 }
 
 // A cycle full of MIDI, as much as the input keeps, is played without a
