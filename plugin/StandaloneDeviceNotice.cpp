@@ -4,10 +4,25 @@
 
 namespace velmor
 {
+void openAnyAudioDevice(juce::AudioDeviceManager& devices)
+{
+    if (devices.getCurrentAudioDevice() != nullptr)
+        return;
+    const auto chosenType = devices.getCurrentAudioDeviceType();
+    for (auto* type : devices.getAvailableDeviceTypes())
+    {
+        if (type->getTypeName() == chosenType || type->getDeviceNames(false).isEmpty())
+            continue;
+        devices.setCurrentAudioDeviceType(type->getTypeName(), false);
+        if (devices.getCurrentAudioDevice() != nullptr)
+            return;
+    }
+}
+
 juce::String audioDeviceProblem(const juce::AudioIODevice* device, bool isOpen, bool isPlaying)
 {
     if (device == nullptr)
-        return "No audio device: no JACK server is running and no ALSA device was found.";
+        return "No audio device: no JACK server is running and no ALSA device could be opened.";
     if (!isOpen || !isPlaying)
         return "The audio device \"" + device->getName() + "\" stopped (did its JACK server quit?).";
     return {};

@@ -7,6 +7,12 @@
 
 namespace velmor
 {
+// When neither the chosen device nor the default one opened (an ALSA device
+// that JACK holds, or one that leads to a sound server not running), opens the
+// default device of the first other type that has one, so that a JACK server
+// running beside is found. The user's own choice stays the one kept.
+void openAnyAudioDevice(juce::AudioDeviceManager& devices);
+
 // What the strip says, or nothing while a device plays. Without a JACK server
 // and a sound card the Standalone would otherwise open silently.
 juce::String audioDeviceProblem(const juce::AudioIODevice* device, bool isOpen, bool isPlaying);

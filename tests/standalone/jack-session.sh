@@ -9,6 +9,8 @@
 #   no-device    with no JACK server and no ALSA device the window shows a strip
 #                saying so, which it does not show while JACK plays; when the
 #                server quits under it, the strip appears.
+#   fallback     no device chosen yet, and the only ALSA device cannot be opened
+#                (as a card that JACK holds): the app finds the JACK server.
 # Usage: jack-session.sh PATH-TO-STANDALONE PATH-TO-JACK-PROBE CASE
 set -euo pipefail
 APP="$1"
@@ -214,6 +216,18 @@ no-device)
     [ -n "$grown" ] || fail "no strip appeared when the JACK server quit"
     quit_app
     echo "jack-session: the window says when no audio device plays (${without} px against ${with} px)"
+    ;;
+fallback)
+    rm "$settings_dir/Standalone.settings"
+    # A device ALSA lists but cannot open: a card that is not there.
+    printf '%s\n' 'pcm.gone { type hw card 31 hint { show on description "A card JACK holds" } }' \
+        >"$ALSA_CONFIG_PATH"
+    start_jackd
+    start_app
+    wait_for_ports
+    quit_app
+    if grep -q "No audio device" "$work/app.err"; then fail "the app said no audio device plays"; fi
+    echo "jack-session: with no device chosen and ALSA's unusable, the app found the JACK server"
     ;;
 *) fail "unknown case $CASE" ;;
 esac
