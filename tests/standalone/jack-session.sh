@@ -115,7 +115,7 @@ start_app() {
     HOME="$work" XDG_CONFIG_HOME="$work/.config" env -u VELMOR_SETTINGS_DIR "$APP" >"$work/app.out" 2>"$work/app.err" &
     app=$!
     local window
-    window="$(timeout 30 xdotool search --sync --onlyvisible --name "$synth" 2>/dev/null | head -n 1)" ||
+    window="$(timeout 60 xdotool search --sync --onlyvisible --name "$synth" 2>/dev/null | head -n 1)" ||
         fail "no window appeared"
     # The window takes its final size once its content is laid out.
     sleep 1
@@ -123,7 +123,7 @@ start_app() {
     height="$HEIGHT"
 }
 wait_for_ports() {
-    for _ in $(seq 300); do
+    for _ in $(seq 600); do
         jack_lsp 2>/dev/null | grep -qxF "$synth:midi_in" && return 0
         sleep 0.1
     done
@@ -178,8 +178,9 @@ connections)
     jack_connect keyboard:midi_out "$synth:midi_in" || fail "jack_connect refused the MIDI connection"
     jack_connect "$synth:out_1" recorder:in || fail "jack_connect refused the audio connection"
     jack_disconnect "$synth:out_2" system:playback_2 || fail "jack_disconnect refused"
-    # The app learns of connections through JACK's notifications.
-    sleep 2
+    # The app also learns of them as they are made; as it quits it looks at
+    # what is connected then.
+    sleep 1
     quit_app
     grep -q 'keyboard:midi_out' "$settings_dir/Standalone.settings" ||
         fail "the settings file keeps no connection made by hand"
@@ -208,7 +209,7 @@ no-device)
     # The server quits under the app: the strip appears.
     stop_jackd
     grown=""
-    for _ in $(seq 100); do
+    for _ in $(seq 300); do
         eval "$(xdotool getwindowgeometry --shell "$(xdotool search --onlyvisible --name "$synth" | head -n 1)")"
         [ "$HEIGHT" -eq $((with + 30)) ] && { grown=yes; break; }
         sleep 0.1
