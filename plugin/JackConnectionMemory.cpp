@@ -30,7 +30,7 @@ void JackConnectionMemory::restore(const juce::XmlElement* saved)
         const bool known = std::any_of(entries.begin(), entries.end(),
                                        [&](const Entry& e) { return e.connection == connection; });
         if (!known)
-            entries.push_back({std::move(connection), false});
+            entries.push_back({std::move(connection), false, false});
         if (entries.size() >= maxConnections)
             break;
     }
@@ -58,7 +58,7 @@ void JackConnectionMemory::beginSession()
 
 std::vector<JackConnection>
 JackConnectionMemory::update(const std::vector<JackConnection>& current,
-                             const std::function<bool(const juce::String&)>& portExists)
+                             const std::function<bool(const juce::String&)>& portExists, bool closing)
 {
     const std::lock_guard<std::mutex> lock(mutex);
     std::vector<JackConnection> toMake;
@@ -69,22 +69,27 @@ JackConnectionMemory::update(const std::vector<JackConnection>& current,
         const bool exists = connected || portExists(entry.connection.peer);
         if (connected || !exists)
         {
-            kept.push_back({entry.connection, exists});
+            kept.push_back({entry.connection, exists, false});
         }
         else if (!entry.peerSeen)
         {
             // The far end is back (or this is a new client): connect again.
             toMake.push_back(entry.connection);
-            kept.push_back({entry.connection, true});
+            kept.push_back({entry.connection, true, false});
         }
-        // Otherwise both ends exist and the connection was undone by hand.
+        else if (!entry.undone && !closing)
+        {
+            // Both ends exist and the connection is gone: undone by hand,
+            // unless the far end's client is quitting. The next report tells.
+            kept.push_back({entry.connection, true, true});
+        }
     }
     for (const auto& connection : current)
     {
         const bool known =
             std::any_of(kept.begin(), kept.end(), [&](const Entry& e) { return e.connection == connection; });
         if (!known && kept.size() < maxConnections)
-            kept.push_back({connection, true});
+            kept.push_back({connection, true, false});
     }
     entries = std::move(kept);
     return toMake;

@@ -22,6 +22,10 @@ struct JackConnection
 // with its device settings. The JACK backend reports what it sees; a connection
 // whose far end is gone stays remembered and is made again once a port of that
 // name exists, and one undone by hand while both ends exist is forgotten.
+// Which of the two happened is told one report later, or when the client
+// closes: a client that quits has its ports disconnected first and removed a
+// moment after, so a connection seen gone while its far end still exists may
+// be one whose far end is about to go.
 // Called on the message thread (the backend's close may come from JACK's).
 class JackConnectionMemory
 {
@@ -38,10 +42,12 @@ public:
     void beginSession();
 
     // `current` holds every connection the client's ports have now; `portExists`
-    // tells whether a port of that full name is registered. Returns the
-    // remembered connections to make now.
+    // tells whether a port of that full name is registered; `closing` when this
+    // is the client's last look before it closes. Returns the remembered
+    // connections to make now.
     std::vector<JackConnection> update(const std::vector<JackConnection>& current,
-                                       const std::function<bool(const juce::String&)>& portExists);
+                                       const std::function<bool(const juce::String&)>& portExists,
+                                       bool closing = false);
 
     std::vector<JackConnection> remembered() const;
 
@@ -52,6 +58,9 @@ private:
         // The far end existed when last looked at: its absence since then is a
         // connection undone, not one waiting for its peer.
         bool peerSeen = false;
+        // Seen undone while both ends existed: forgotten at the next report
+        // unless its far end has gone by then.
+        bool undone = false;
     };
 
     mutable std::mutex mutex;

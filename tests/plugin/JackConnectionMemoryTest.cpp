@@ -66,7 +66,8 @@ TEST(JackConnectionMemory, aRememberedConnectionIsMadeAgainWhenItsFarEndExistsOr
 }
 
 // Undone by hand while both ends exist: forgotten. Gone with its far end (that
-// client quit): kept for when it comes back.
+// client quit, which JACK shows as a disconnection first and the port's
+// removal a moment later): kept for when it comes back.
 TEST(JackConnectionMemory, aConnectionUndoneByHandIsForgottenAndOneWhoseFarEndQuitIsKept)
 {
     JackConnectionMemory memory;
@@ -75,9 +76,15 @@ TEST(JackConnectionMemory, aConnectionUndoneByHandIsForgottenAndOneWhoseFarEndQu
     EXPECT_TRUE(graph.report(memory).empty());
     EXPECT_EQ(memory.remembered().size(), 3u);
 
+    // Undone by hand: the next report, or the client's last, forgets it.
     graph.connected = {reverb, keyboard};
-    EXPECT_TRUE(graph.report(memory).empty()) << "the system connection was undone, not lost";
+    EXPECT_TRUE(graph.report(memory).empty());
+    EXPECT_TRUE(graph.report(memory).empty()) << "not made again";
+    EXPECT_EQ(memory.remembered(), (Connections{reverb, keyboard}));
+
+    // The keyboard's client quits: seen disconnected, then its port goes.
     graph.connected = {reverb};
+    EXPECT_TRUE(graph.report(memory).empty());
     graph.ports.erase(keyboard.peer);
     EXPECT_TRUE(graph.report(memory).empty());
     EXPECT_EQ(memory.remembered(), (Connections{reverb, keyboard}));
@@ -85,9 +92,19 @@ TEST(JackConnectionMemory, aConnectionUndoneByHandIsForgottenAndOneWhoseFarEndQu
     graph.ports.insert(keyboard.peer);
     EXPECT_EQ(graph.report(memory), Connections{keyboard});
     // The connection could not be made (a port of another type by that name):
-    // it is not tried again and again.
+    // it is not tried again and again, and is forgotten.
+    EXPECT_TRUE(graph.report(memory).empty());
     EXPECT_TRUE(graph.report(memory).empty());
     EXPECT_EQ(memory.remembered(), Connections{reverb});
+
+    // Undone just before the client closes: its last report forgets it.
+    graph.connected = {};
+    EXPECT_TRUE(
+        memory
+            .update(
+                graph.connected, [&](const juce::String& n) { return graph.ports.count(n) > 0; }, true)
+            .empty());
+    EXPECT_TRUE(memory.remembered().empty());
 }
 
 // What is kept in the settings comes back as it was; what a hand-edited or
