@@ -9,7 +9,8 @@
 //     of step with the others or does not start at its frame.
 //   jack-probe hold NAME midi|audio
 //     A client called NAME with a MIDI output "midi_out" or an audio input
-//     "in", kept until stdin closes: the far end of connections made by hand.
+//     "in", kept until SIGTERM or SIGINT, then closed cleanly: the far end of
+//     connections made by hand.
 //
 // The two ends are separate clients: jackd 1.9.21 in its synchronous mode can
 // stop running cycles when one client both feeds the synth and takes its
@@ -24,6 +25,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -260,6 +262,13 @@ int holdCycle(jack_nframes_t frames, void* arg)
 
 int hold(const std::string& name, const std::string& kind)
 {
+    // Blocked here, before JACK starts its threads, so that only sigwait
+    // below takes them.
+    sigset_t quit;
+    sigemptyset(&quit);
+    sigaddset(&quit, SIGTERM);
+    sigaddset(&quit, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &quit, nullptr);
     auto* client = openClient(name);
     if (client == nullptr)
         return 2;
@@ -273,10 +282,8 @@ int hold(const std::string& name, const std::string& kind)
         return 2;
     std::printf("ready\n");
     std::fflush(stdout);
-    char c = 0;
-    while (read(STDIN_FILENO, &c, 1) > 0)
-    {
-    }
+    int signal = 0;
+    sigwait(&quit, &signal);
     jack_client_close(client);
     return 0;
 }

@@ -37,6 +37,10 @@ peers=()
 cleanup() {
     [ -n "$app" ] && kill -9 "$app" 2>/dev/null || true
     for peer in "${peers[@]}"; do kill "$peer" 2>/dev/null || true; done
+    # They close their clients before the server goes.
+    for peer in "${peers[@]}"; do
+        for _ in $(seq 50); do kill -0 "$peer" 2>/dev/null || break; sleep 0.1; done
+    done
     [ -n "$jackd_pid" ] && stop_jackd
     [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
     rm -rf "$work"
@@ -138,6 +142,20 @@ quit_app() {
     app=""
     [ "$status" -eq 0 ] || fail "the app ended with status $status"
 }
+# start_peer NAME midi|audio: another client, held until stop_peer NAME.
+declare -A peer_pid
+start_peer() {
+    "$PROBE" hold "$1" "$2" >"$work/$1.out" 2>&1 &
+    peer_pid[$1]=$!
+    peers+=($!)
+    for _ in $(seq 300); do grep -q ready "$work/$1.out" && return 0; sleep 0.1; done
+    fail "the client $1 did not start"
+}
+# It closes its client and ends.
+stop_peer() {
+    kill "${peer_pid[$1]}"
+    wait "${peer_pid[$1]}" 2>/dev/null || true
+}
 # connected PORT PEER: the JACK graph has that connection.
 connected() {
     jack_lsp -c "$1" 2>/dev/null | grep -qxF "   $2"
@@ -162,22 +180,18 @@ connections)
     start_jackd
     # A keyboard's MIDI output and a recorder's audio input, as two clients
     # (one client on both sides of the app would make a loop in the graph).
-    mkfifo "$work/peers.in"
-    for peer in "keyboard midi" "recorder audio"; do
-        # shellcheck disable=SC2086
-        "$PROBE" hold $peer <"$work/peers.in" >>"$work/peers.out" 2>&1 &
-        peers+=($!)
-    done
-    exec 3>"$work/peers.in"
-    for _ in $(seq 100); do [ "$(grep -c ready "$work/peers.out" 2>/dev/null)" -eq 2 ] && break; sleep 0.1; done
-    [ "$(grep -c ready "$work/peers.out")" -eq 2 ] || fail "the other clients did not start"
+    start_peer keyboard midi
+    start_peer recorder audio
 
     start_app
     wait_for_ports
     wait_connected "$synth:out_2" system:playback_2 || fail "the app did not connect its outputs at first"
     jack_connect keyboard:midi_out "$synth:midi_in" || fail "jack_connect refused the MIDI connection"
     jack_connect "$synth:out_1" recorder:in || fail "jack_connect refused the audio connection"
-    jack_disconnect "$synth:out_2" system:playback_2 || fail "jack_disconnect refused"
+    # Made and undone again by hand: not to be made after the restart.
+    jack_connect "$synth:out_2" recorder:in || fail "jack_connect refused the second audio connection"
+    sleep 1
+    jack_disconnect "$synth:out_2" recorder:in || fail "jack_disconnect refused"
     # The app also learns of them as they are made; as it quits it looks at
     # what is connected then.
     sleep 1
@@ -190,9 +204,21 @@ connections)
     wait_connected "$synth:midi_in" keyboard:midi_out || fail "the MIDI connection made by hand was not made again"
     wait_connected "$synth:out_1" recorder:in || fail "the audio connection made by hand was not made again"
     connected "$synth:out_1" system:playback_1 || fail "the first output lost its connection to the system"
+    connected "$synth:out_2" recorder:in && fail "a connection undone by hand was made again"
+
+    # The keyboard's client quits before the app: the connection is kept for
+    # it, and made as soon as the keyboard is back, while the app runs.
+    stop_peer keyboard
+    sleep 1
     quit_app
-    exec 3>&-
-    echo "jack-session: connections made by hand were made again after a restart"
+    start_app
+    wait_for_ports
+    connected "$synth:midi_in" keyboard:midi_out && fail "a port that is gone is connected"
+    start_peer keyboard midi
+    wait_connected "$synth:midi_in" keyboard:midi_out ||
+        fail "the MIDI connection was not made again when its keyboard came back"
+    quit_app
+    echo "jack-session: connections made by hand were made again after a restart, and as their far end came back"
     ;;
 no-device)
     start_app
