@@ -24,7 +24,7 @@ fail() {
     done
     exit 1
 }
-for tool in Xvfb xdotool jackd jack_lsp jack_connect jack_disconnect; do
+for tool in Xvfb xdotool jackd jack_lsp jack_connect jack_disconnect flock; do
     command -v "$tool" >/dev/null || { echo "jack-session: $tool is missing" >&2; exit 1; }
 done
 [ -x "$APP" ] || fail "no app at $APP"
@@ -62,13 +62,23 @@ export ALSA_CONFIG_PATH="$work/alsa.conf"
 # The server takes the first free name of a small set, so that tests can run
 # side by side. JACK keeps a machine-wide table of eight servers, and a server
 # that does not end cleanly leaves its entry behind until one of its name
-# starts again: names of this run only would fill the table for good.
+# starts again: names of this run only would fill the table for good. A name
+# is this test's while it holds the name's lock file: two servers started under
+# one name at once would take over each other's sockets.
 start_jackd() {
     local n
     for n in 0 1 2 3 4 5; do
+        exec {jack_lock}>"${TMPDIR:-/tmp}/velmor-jack-test-$n.lock"
+        if ! flock -n "$jack_lock"; then
+            exec {jack_lock}>&-
+            continue
+        fi
         export JACK_DEFAULT_SERVER="velmor-jack-test-$n"
-        # A server of that name runs already (another test's).
-        jack_lsp >/dev/null 2>&1 && continue
+        # A server of that name that is not a test's.
+        if jack_lsp >/dev/null 2>&1; then
+            exec {jack_lock}>&-
+            continue
+        fi
         # Synchronous mode, so that every client runs in each cycle; a client
         # is given ten seconds per cycle before the server drops it.
         jackd -n "$JACK_DEFAULT_SERVER" --no-realtime --sync -t 10000 -d dummy -r 48000 -p 1024 \
@@ -78,17 +88,11 @@ start_jackd() {
         disown "$jackd_pid"
         for _ in $(seq 300); do
             kill -0 "$jackd_pid" 2>/dev/null || break
-            # Answered, and by this server: one that found the name taken
-            # (by a test that started at the same moment) has ended by now.
-            if jack_lsp >/dev/null 2>&1; then
-                sleep 0.5
-                kill -0 "$jackd_pid" 2>/dev/null && return 0
-                break
-            fi
+            jack_lsp >/dev/null 2>&1 && return 0
             sleep 0.1
         done
-        # Taken by a server that started meanwhile, or no room in the table.
         stop_jackd
+        exec {jack_lock}>&-
     done
     fail "no JACK server could be started"
 }
