@@ -13,9 +13,10 @@ void JackCycleMidi::endCycle() noexcept
     cycle.store(nullptr, std::memory_order_release);
 }
 
-bool JackCycleMidi::inCycle() const noexcept
+bool JackCycleMidi::hasEvents() const noexcept
 {
-    return cycle.load(std::memory_order_acquire) != nullptr;
+    const auto* events = cycle.load(std::memory_order_acquire);
+    return events != nullptr && !events->isEmpty();
 }
 
 void JackCycleMidi::takeBlock(juce::MidiBuffer& into, int numSamples) noexcept

@@ -23,8 +23,9 @@ public:
     void beginCycle(const juce::MidiBuffer& events) noexcept;
     void endCycle() noexcept;
 
-    // Whether a cycle is being played (the events may still be none).
-    bool inCycle() const noexcept;
+    // Whether the cycle being played brought any events: blocks of a cycle
+    // without any, and blocks outside JACK's cycles, need no merging.
+    bool hasEvents() const noexcept;
 
     // processBlock: adds the events that fall within the next `numSamples`
     // frames of the cycle to `into`, at offsets from the block's start, and

@@ -128,7 +128,8 @@ void VelmorSynthAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, j
     refreshSnapshot();
     // The Standalone's JACK input joins what the player brought, each event at
     // its frame within the JACK cycle.
-    juce::MidiBuffer& events = velmor::standaloneJackMidi().inCycle() ? withJackMidi(midi, numSamples) : midi;
+    juce::MidiBuffer& events =
+        velmor::standaloneJackMidi().hasEvents() ? withJackMidi(midi, numSamples) : midi;
 
     // The meter shows the block's peak per side, from what the engine measured
     // of its output; a NaN peak shows as nothing.
