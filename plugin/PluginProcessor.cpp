@@ -1,5 +1,6 @@
 #include "PluginProcessor.h"
 
+#include "JackCycleMidi.h"
 #include "ParameterLayout.h"
 #include "PresetRef.h"
 #include "editor/PluginEditor.h"
@@ -79,8 +80,10 @@ void VelmorSynthAudioProcessor::prepareToPlay(double sampleRate, int maximumExpe
     preparedBlockSize = juce::jmax(1, maximumExpectedSamplesPerBlock);
     preparedSampleRate = sampleRate > 0.0 ? sampleRate : 48000.0;
     pieceMidi.ensureSize(pieceMidiBytes);
-    unmappedMidi.ensureSize(pieceMidiBytes);
-    unmappedMidiRoom = pieceMidiBytes;
+    jackMidiBlock.ensureSize(pieceMidiBytes + velmor::JackCycleMidi::cycleBytes);
+    // Room for a block with the Standalone's JACK input merged in.
+    unmappedMidiRoom = static_cast<std::size_t>(pieceMidiBytes + velmor::JackCycleMidi::cycleBytes);
+    unmappedMidi.ensureSize(unmappedMidiRoom);
     engine.prepare(sampleRate, preparedBlockSize);
 }
 
@@ -130,7 +133,12 @@ void VelmorSynthAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, j
 {
     const juce::ScopedNoDenormals noDenormals;
     const int numSamples = buffer.getNumSamples();
-    applyMidiMapping(midi);
+    // The Standalone's JACK input joins what the player brought, each event at
+    // its frame within the JACK cycle; mapped controllers from either move
+    // their parameters before the engine reads them.
+    juce::MidiBuffer& events =
+        velmor::standaloneJackMidi().hasEvents() ? withJackMidi(midi, numSamples) : midi;
+    applyMidiMapping(events);
     readHostPosition();
     refreshSnapshot();
 
@@ -144,7 +152,7 @@ void VelmorSynthAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, j
     };
     if (preparedBlockSize <= 0 || numSamples <= preparedBlockSize)
     {
-        renderPiece(buffer, midi, lastBeatPosition);
+        renderPiece(buffer, events, lastBeatPosition);
         meter();
     }
     else
@@ -158,7 +166,7 @@ void VelmorSynthAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, j
             const int length = juce::jmin(preparedBlockSize, numSamples - start);
             juce::AudioBuffer<float> piece(buffer.getArrayOfWritePointers(), channels, start, length);
             pieceMidi.clear();
-            pieceMidi.addEvents(midi, start, length, -start);
+            pieceMidi.addEvents(events, start, length, -start);
             const double beat = lastBeatPosition < 0.0
                                     ? lastBeatPosition
                                     : lastBeatPosition + start / preparedSampleRate * hostTempo / 60.0;
@@ -168,6 +176,15 @@ void VelmorSynthAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, j
     }
     for (int i = 0; i < 2; ++i)
         outputPeak[static_cast<size_t>(i)].store(peak[i], std::memory_order_relaxed);
+}
+
+juce::MidiBuffer& VelmorSynthAudioProcessor::withJackMidi(const juce::MidiBuffer& midi,
+                                                          int numSamples) noexcept
+{
+    jackMidiBlock.clear();
+    jackMidiBlock.addEvents(midi, 0, -1, 0);
+    velmor::standaloneJackMidi().takeBlock(jackMidiBlock, numSamples);
+    return jackMidiBlock;
 }
 
 float VelmorSynthAudioProcessor::getMeterLevel(bool outputSide, int channel) const

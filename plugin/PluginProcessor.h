@@ -133,6 +133,7 @@ private:
     void removeMappedControllers(juce::MidiBuffer& midi) noexcept;
     // One piece of a block: keyboard, arpeggiator and render.
     void renderPiece(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, double beatPosition) noexcept;
+    juce::MidiBuffer& withJackMidi(const juce::MidiBuffer& midi, int numSamples) noexcept;
     void publishPresetReference();
     // Host notifications wait until the parameter state's lock is released and
     // go out on the message thread.
@@ -175,6 +176,9 @@ private:
     int preparedBlockSize = 0;
     double preparedSampleRate = 48000.0;
     juce::MidiBuffer pieceMidi;
+    // A block with MIDI from the Standalone's JACK input: the player's events
+    // and the cycle's share, reserved for both.
+    juce::MidiBuffer jackMidiBlock;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(VelmorSynthAudioProcessor)
 };

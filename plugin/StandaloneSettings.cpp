@@ -1,6 +1,8 @@
 #include "StandaloneSettings.h"
 
 #include "../platform/FileBackup.h"
+#include "../platform/Platform.h"
+#include "../platform/SafeFile.h"
 #include "../presets/SettingsXml.h"
 
 namespace velmor
@@ -32,5 +34,26 @@ bool prepareStandaloneSettingsFile(const juce::File& file)
                                     "\" could not be read nor moved aside; the default settings are used "
                                     "and nothing is saved this time.");
     return false;
+}
+
+juce::File standaloneSettingsFile(const juce::File& formerFile)
+{
+    const auto folder = platform::settingsFolder();
+    const auto file = folder.getChildFile("Standalone.settings");
+    // The framework writes the file without making its folder.
+    if (!folder.isDirectory() && !folder.createDirectory())
+        juce::Logger::outputDebugString("The settings folder \"" + folder.getFullPathName() +
+                                        "\" could not be made; the app's settings are not kept.");
+    if (file.exists() || file.isSymbolicLink() || formerFile == file)
+        return file;
+    const auto former = readSettingsXml(formerFile);
+    if (former.xml == nullptr || !former.xml->hasTagName(settingsRoot))
+        return file;
+    // Never over anything that appeared at that name meanwhile.
+    if (platform::createFileVerified(file, former.text.data(), former.text.size()) ==
+        platform::CreateResult::failed)
+        juce::Logger::outputDebugString("The settings in \"" + formerFile.getFullPathName() +
+                                        "\" could not be copied to \"" + file.getFullPathName() + "\".");
+    return file;
 }
 } // namespace velmor

@@ -15,4 +15,11 @@ namespace velmor
 // False when such a file could not be moved aside: the app then must neither
 // read nor write that name.
 bool prepareStandaloneSettingsFile(const juce::File& file);
+
+// Where the app keeps that file: "Standalone.settings" in the settings folder
+// beside the user presets. The framework's place for it, `formerFile`
+// (~/.config/VELMOR SYNTH Free.settings on Linux), is read once: while the new
+// file does not exist, a readable settings file there is copied to it. The
+// former file itself is never changed, moved or removed.
+juce::File standaloneSettingsFile(const juce::File& formerFile);
 } // namespace velmor

@@ -14,6 +14,8 @@ PACKAGES=(
     libasound2-dev libfreetype-dev libfontconfig1-dev libcurl4-openssl-dev
     libx11-dev libxcomposite-dev libxcursor-dev libxext-dev libxinerama-dev libxrandr-dev libxrender-dev
     libgl-dev libjack-jackd2-dev
+    # The Standalone's JACK tests run a server of their own (jackd, jack_lsp, jack_connect).
+    jackd2
     xvfb xauth xdotool
     lv2-dev sordi
     python3-pil

@@ -109,3 +109,56 @@ TEST(StandaloneSettings, aDamagedFileThatCannotBeMovedAsideIsReportedAndLeftAsIt
     EXPECT_EQ(contentOf(file), damaged);
     EXPECT_EQ(contentOf(platform::backupFileFor(file, 1)), "older");
 }
+
+// The settings at the framework's former place carry over once, byte for
+// byte, into the settings folder; every kind of file there is left exactly as
+// it was, and one the safe reader would not read is not carried over.
+TEST(StandaloneSettings, theFormerFileIsCopiedOnceIntoTheSettingsFolderAndNeverChanged)
+{
+    const ScopedSettingsFolder elsewhere;
+    const auto former = elsewhere.folder.getChildFile("VELMOR SYNTH Free.settings");
+    const auto scratch = elsewhere.folder.getChildFile("scratch");
+    for (const auto& c : settingsFileCases(validSettings))
+    {
+        SCOPED_TRACE(c.what);
+        // The settings folder does not exist yet: the copy makes it.
+        const ScopedSettingsFolder parent;
+        const auto folder = parent.folder.getChildFile("Ardek").getChildFile("VELMOR SYNTH Free");
+        platform::setSettingsFolderOverride(folder);
+        c.make(former, scratch);
+        const auto before = identityOf(former);
+        const auto contentBefore = contentOf(former);
+
+        juce::File file;
+        finishesWithin(std::chrono::seconds(30), std::string("looking at a former file that is ") + c.what,
+                       [&] { file = velmor::standaloneSettingsFile(former); });
+        EXPECT_EQ(file, folder.getChildFile("Standalone.settings"));
+        EXPECT_TRUE(folder.isDirectory());
+        EXPECT_EQ(identityOf(former), before);
+        EXPECT_TRUE(contentOf(former) == contentBefore);
+        if (c.readable)
+            EXPECT_EQ(contentOf(file), contentBefore);
+        else
+            EXPECT_FALSE(isTaken(file));
+        removeSettingsFileCase(former, scratch);
+    }
+}
+
+// Once the new file exists the former one is not looked at again: a setting
+// changed since then is never undone by the older file.
+TEST(StandaloneSettings, anExistingFileInTheSettingsFolderIsKeptOverTheFormerOne)
+{
+    const ScopedSettingsFolder settings;
+    const ScopedSettingsFolder elsewhere;
+    platform::setSettingsFolderOverride(settings.folder);
+    const auto former = elsewhere.file("VELMOR SYNTH Free.settings");
+    put(former, validSettings);
+    const auto current = settings.file("Standalone.settings");
+    const std::string newer =
+        "<?xml version=\"1.0\"?>\n<PROPERTIES><VALUE name=\"windowX\" val=\"5\"/></PROPERTIES>\n";
+    put(current, newer);
+
+    EXPECT_EQ(velmor::standaloneSettingsFile(former), current);
+    EXPECT_EQ(contentOf(current), newer);
+    EXPECT_EQ(contentOf(former), validSettings);
+}

@@ -36,7 +36,8 @@ if ! xdotool getdisplaygeometry >/dev/null 2>&1; then
 fi
 
 appdata="$(wine cmd /c echo %APPDATA% 2>/dev/null | tr -d '\r')"
-settings="$(winepath -u "$appdata\\VELMOR SYNTH Free\\VELMOR SYNTH Free.settings" 2>/dev/null)"
+# The settings folder of the platform layer, in the roaming application data.
+settings="$(winepath -u "$appdata\\Ardek\\VELMOR SYNTH Free\\Standalone.settings" 2>/dev/null)"
 rm -f "$settings"
 
 wine "$APP" >"$work/out.log" 2>"$work/err.log" &

@@ -8,6 +8,9 @@
 #   damaged  a settings file cut short, with an older backup beside it;
 #   no-room  a named pipe with every backup name beside it taken, so that it
 #            cannot be moved aside: the app must neither read nor replace it.
+#   former   no settings file yet, but one at the framework's old place for it
+#            (~/.config/VELMOR SYNTH Free.settings): its settings carry over,
+#            and it stays as it was.
 # Usage: standalone-session.sh PATH-TO-STANDALONE [SETTINGS]
 set -euo pipefail
 APP="$1"
@@ -32,10 +35,18 @@ trap cleanup EXIT
 source "$(dirname "${BASH_SOURCE[0]}")/private-display.sh"
 take_private_display 120 199 1920x1080x24 || fail "the virtual display did not start"
 
-settings="$work/.config/VELMOR SYNTH Free.settings"
-mkdir -p "$work/.config"
+# The settings folder of the platform layer, as the app finds it from HOME.
+settings_dir="$work/.config/Ardek/VELMOR SYNTH Free"
+settings="$settings_dir/Standalone.settings"
+former="$work/.config/VELMOR SYNTH Free.settings"
+mkdir -p "$settings_dir"
 case "$CASE" in
 none) ;;
+former)
+    printf '%s\n' '<?xml version="1.0" encoding="UTF-8"?>' '' '<PROPERTIES>' \
+        '  <VALUE name="lastStateFile" val="/home/me/Live set.xml"/>' '</PROPERTIES>' >"$former"
+    cp "$former" "$work/former.copy"
+    ;;
 fifo) mkfifo "$settings" ;;
 damaged)
     printf '%s\n' '<?xml version="1.0" encoding="UTF-8"?>' '' '<PROPERTIES>' \
@@ -47,12 +58,12 @@ damaged)
 no-room)
     mkfifo "$settings"
     : >"$settings.bak"
-    for n in $(seq 2 999); do : >"$work/.config/VELMOR SYNTH Free.settings.$n.bak"; done
+    for n in $(seq 2 999); do : >"$settings_dir/Standalone.settings.$n.bak"; done
     ;;
 *) fail "unknown settings case $CASE" ;;
 esac
 
-HOME="$work" XDG_CONFIG_HOME="$work/.config" "$APP" >"$work/out.log" 2>"$work/err.log" &
+HOME="$work" XDG_CONFIG_HOME="$work/.config" env -u VELMOR_SETTINGS_DIR "$APP" >"$work/out.log" 2>"$work/err.log" &
 app=$!
 window="$(timeout 30 xdotool search --sync --onlyvisible --name "VELMOR SYNTH Free" 2>/dev/null | head -n 1)" ||
     fail "no window appeared"
@@ -78,7 +89,7 @@ fi
 case "$CASE" in
 no-room)
     [ -p "$settings" ] || fail "the settings pipe that could not be moved aside was replaced"
-    [ -z "$(find "$work/.config" -name '*.bak' -size +0c)" ] || fail "a backup was written over"
+    [ -z "$(find "$settings_dir" -name '*.bak' -size +0c)" ] || fail "a backup was written over"
     echo "standalone: started and quit cleanly beside a settings pipe it could not move aside, and left it alone"
     exit 0
     ;;
@@ -86,6 +97,10 @@ fifo) [ -p "$settings.bak" ] || fail "the settings pipe was not kept as its back
 damaged)
     cmp -s "$work/damaged.copy" "$settings.2.bak" || fail "the damaged settings file was not kept byte for byte"
     [ "$(cat "$settings.bak")" = "an older backup" ] || fail "the older backup was written over"
+    ;;
+former)
+    grep -qF 'val="/home/me/Live set.xml"' "$settings" || fail "the settings at the former place did not carry over"
+    cmp -s "$work/former.copy" "$former" || fail "the settings file at the former place was changed"
     ;;
 esac
 [ -f "$settings" ] || fail "no settings file was written"

@@ -1,3 +1,4 @@
+#include "plugin/JackCycleMidi.h"
 #include "plugin/PluginProcessor.h"
 
 #include <benchmark/benchmark.h>
@@ -166,3 +167,47 @@ BENCHMARK(BM_EffectsOnly)->Unit(benchmark::kMicrosecond);
 } // namespace
 
 BENCHMARK_MAIN();
+
+// A 1024-frame cycle that brings a note-on and note-off pair for each of 32
+// keys, spread over the cycle: through the player's MIDI (argument 0) or the
+// Standalone's JACK input (1). The difference is the cost of merging the JACK
+// input's events into the block.
+void BM_CycleOfNotes(benchmark::State& state)
+{
+    constexpr int cycleFrames = 1024;
+    const bool throughJack = state.range(0) == 1;
+    const juce::ScopedJuceInitialiser_GUI juce;
+    VelmorSynthAudioProcessor processor;
+    processor.setRandomSeed(1);
+    processor.setRateAndBufferSizeDetails(sampleRate, cycleFrames);
+    processor.prepareToPlay(sampleRate, cycleFrames);
+    juce::AudioBuffer<float> buffer(2, cycleFrames);
+    juce::MidiBuffer cycle;
+    for (int key = 0; key < 32; ++key)
+    {
+        cycle.addEvent(juce::MidiMessage::noteOn(1, 48 + key, 0.8f), key * 30);
+        cycle.addEvent(juce::MidiMessage::noteOff(1, 48 + key), key * 30 + 15);
+    }
+    juce::MidiBuffer midi;
+    midi.ensureSize(static_cast<size_t>(cycle.data.size()) * 2);
+    auto& jack = velmor::standaloneJackMidi();
+    for (auto _ : state)
+    {
+        if (throughJack)
+        {
+            jack.beginCycle(cycle);
+            processor.processBlock(buffer, midi);
+            jack.endCycle();
+        }
+        else
+        {
+            midi.clear();
+            midi.addEvents(cycle, 0, -1, 0);
+            processor.processBlock(buffer, midi);
+        }
+        benchmark::DoNotOptimize(buffer.getReadPointer(0)[0]);
+    }
+    state.counters["realtime_x"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * cycleFrames / sampleRate, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_CycleOfNotes)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
