@@ -129,3 +129,22 @@ TEST(JackCycleMidi, aFullCycleIsPlayedWithoutAllocating)
     jack.endCycle();
     EXPECT_EQ(counted, 0u);
 }
+
+// A controller from the JACK input counts as one the player played: once
+// mapped, it moves its parameter within the cycle's block.
+TEST(JackCycleMidi, aMappedControllerFromTheJackInputMovesItsParameter)
+{
+    PreparedProcessor p(48000.0, cycleFrames);
+    p.processor->getMidiMapping().assign(velmor::param::Index::cutoff, 74);
+    auto* cutoff = p.processor->getParameterState().getParameter("cutoff");
+    ASSERT_NE(cutoff, nullptr);
+
+    juce::MidiBuffer events;
+    events.addEvent(juce::MidiMessage::controllerEvent(1, 74, 0), 10);
+    auto& jack = velmor::standaloneJackMidi();
+    jack.beginCycle(events);
+    p.process(cycleFrames);
+    jack.endCycle();
+
+    EXPECT_EQ(cutoff->getValue(), 0.0f);
+}
