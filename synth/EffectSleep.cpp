@@ -120,15 +120,13 @@ __attribute__((target("avx2"))) inline float peakAvx2(std::conditional_t<Scale, 
     std::memcpy(&peak, &top, sizeof peak);
     return peak;
 }
-
-const bool peakWithAvx2 = cpuHasAvx2Fma();
 #endif
 } // namespace
 
 float peakOf(const float* x, int n) noexcept
 {
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
-    if (peakWithAvx2)
+    if (useAvx2Kernels())
         return peakAvx2<false>(x, 1.0f, n);
 #endif
     return peakGeneric(x, n);
@@ -137,7 +135,7 @@ float peakOf(const float* x, int n) noexcept
 float scaleAndPeak(float* x, float gain, int n) noexcept
 {
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
-    if (peakWithAvx2)
+    if (useAvx2Kernels())
         return peakAvx2<true>(x, gain, n);
 #endif
     for (int i = 0; i < n; ++i)

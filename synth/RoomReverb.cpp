@@ -1,5 +1,6 @@
 #include "RoomReverb.h"
 
+#include "CpuFeatures.h"
 #include "FastMath.h"
 
 #if defined(__GNUC__) && !defined(__clang__)
@@ -376,19 +377,9 @@ __attribute__((target("avx2"))) void RoomReverb::processAvx2(float* left, float*
     processRuns(left, right, numSamples);
 }
 
-namespace
-{
-// Chosen once at load time, like the voice's kernels.
-const bool reverbAvx2 = []
-{
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") != 0;
-}();
-} // namespace
-
 void RoomReverb::processStereo(float* left, float* right, int numSamples) noexcept
 {
-    if (reverbAvx2)
+    if (synth::useAvx2Kernels())
         processAvx2(left, right, numSamples);
     else
         processGeneric(left, right, numSamples);
