@@ -152,7 +152,9 @@ TEST(GenericKernels, aTestCanChooseEitherSetAndPutTheChoiceBack)
     const bool before = synth::useAvx2Kernels();
     const char* requested = std::getenv("VELMOR_GENERIC_KERNELS");
     if (requested != nullptr && std::string(requested) == "1")
+    {
         EXPECT_FALSE(before) << "the environment asked for the generic kernels";
+    }
     {
         const KernelChoiceGuard guard;
         synth::forceGenericKernels(true);
