@@ -1,6 +1,5 @@
 #include "CpuFeatures.h"
 
-#include <atomic>
 #include <cstdlib>
 #include <cstring>
 
@@ -24,43 +23,35 @@ bool cpuHasAvx2Fma() noexcept
 
 namespace
 {
-enum Choice : int
-{
-    notChosen,
-    avx2,
-    generic
-};
-
-// Constant-initialised, so a kernel called during another file's static
-// initialisation still finds it in a defined state.
-std::atomic<int> choice{notChosen};
-
 bool genericRequested() noexcept
 {
     const char* value = std::getenv("VELMOR_GENERIC_KERNELS");
     return value != nullptr && std::strcmp(value, "1") == 0;
 }
+} // namespace
+
+namespace kernel_choice
+{
+std::atomic<int> current{notChosen};
 
 int choose() noexcept
 {
     const int wanted = cpuHasAvx2Fma() && !genericRequested() ? avx2 : generic;
     int expected = notChosen;
-    choice.compare_exchange_strong(expected, wanted, std::memory_order_relaxed);
-    return choice.load(std::memory_order_relaxed);
+    current.compare_exchange_strong(expected, wanted, std::memory_order_relaxed);
+    return current.load(std::memory_order_relaxed);
 }
 
+namespace
+{
 // The environment is read at load time, never first on the audio thread.
 const int chosenAtLoad = choose();
 } // namespace
-
-bool useAvx2Kernels() noexcept
-{
-    const int c = choice.load(std::memory_order_relaxed);
-    return (c == notChosen ? choose() : c) == avx2;
-}
+} // namespace kernel_choice
 
 void forceGenericKernels(bool generic) noexcept
 {
-    choice.store(generic || !cpuHasAvx2Fma() ? Choice::generic : Choice::avx2, std::memory_order_relaxed);
+    kernel_choice::current.store(generic || !cpuHasAvx2Fma() ? kernel_choice::generic : kernel_choice::avx2,
+                                 std::memory_order_relaxed);
 }
 } // namespace synth
