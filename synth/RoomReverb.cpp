@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace synth
 {
@@ -82,22 +83,25 @@ void RoomReverb::setLineSize(int line, int newSize)
     runLength = std::min(runLength, newSize);
 }
 
-void RoomReverb::beginRuns(int n, Run& run) noexcept
+// Inlined into each kernel, so the loops over the lines run as that kernel's vectors.
+VELMOR_FAST_INLINE void RoomReverb::beginRuns(int n, Run& run) noexcept
 {
-    bool wraps = false;
+    // The least room before a ring's end: a minimum, not an early-out test,
+    // so the loop has no branch and runs as vectors.
+    int room = std::numeric_limits<int>::max();
     for (int i = 0; i < numLines; ++i)
     {
         run.line[i] = ring[i] + position[i];
-        wraps = wraps || position[i] + n > size[i];
+        room = std::min(room, size[i] - position[i]);
     }
-    run.wraps = wraps;
-    if (wraps)
+    run.wraps = room < n;
+    if (run.wraps)
         for (int i = 0; i < numLines; ++i)
             if (const int over = position[i] + n - size[i]; over > 0)
                 std::copy_n(ring[i], over, ring[i] + size[i]);
 }
 
-void RoomReverb::endRuns(int n, const Run& run) noexcept
+VELMOR_FAST_INLINE void RoomReverb::endRuns(int n, const Run& run) noexcept
 {
     if (run.wraps)
         for (int i = 0; i < numLines; ++i)
