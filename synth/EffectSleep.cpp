@@ -222,7 +222,10 @@ float inputPeak(const juce::AudioBuffer<float>& buffer) noexcept
         return peakOfPair(buffer.getReadPointer(0), buffer.getReadPointer(1), buffer.getNumSamples());
     float peak = 0.0f;
     for (int c = 0; c < buffer.getNumChannels(); ++c)
-        peak = std::max(peak, peakOf(buffer.getReadPointer(c), buffer.getNumSamples()));
+    {
+        const float p = peakOf(buffer.getReadPointer(c), buffer.getNumSamples());
+        peak = p != p ? p : std::max(peak, p);
+    }
     return peak;
 }
 } // namespace synth

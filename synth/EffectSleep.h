@@ -18,7 +18,7 @@ float peakOf(const float* x, int n) noexcept;
 float peakOfPair(const float* a, const float* b, int n) noexcept;
 // Multiplies n samples by gain in place and returns their peakOf, in one pass.
 float scaleAndPeak(float* x, float gain, int n) noexcept;
-// The largest peakOf over the buffer's channels.
+// The largest peakOf over the buffer's channels, NaN when any channel has one.
 float inputPeak(const juce::AudioBuffer<float>& buffer) noexcept;
 
 // Puts an effect to sleep once its input and its own output have stayed

@@ -179,4 +179,29 @@ TEST(EffectSleep, peakFindsTheLargestMagnitudeAndAnyNaN)
     EXPECT_EQ(synth::peakOf(tiny, 3), 1.0e-40f);
     EXPECT_EQ(synth::peakOf(tiny, 0), 0.0f);
 }
+
+// Whether an effect's input counts as sound: one sample at the silence level,
+// or a NaN, anywhere in any channel, for any number of channels.
+TEST(EffectSleep, inputPeakSeesOneSampleAtTheSilenceLevelOrANaNInAnyChannel)
+{
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    for (const int channels : {1, 2, 3})
+        for (const int n : {1, 4, 5, 32, 517})
+            for (const int at : {0, 3, 4, n - 1})
+                for (const float special : {synth::silenceLevel, -0.9f * synth::silenceLevel, nan, -1.0f})
+                {
+                    if (at >= n)
+                        continue;
+                    const int channel = channels - 1;
+                    SCOPED_TRACE(testing::Message() << channels << " channels, " << n << " samples, "
+                                                    << special << " at " << at);
+                    juce::AudioBuffer<float> buffer(channels, n);
+                    for (int c = 0; c < channels; ++c)
+                        juce::FloatVectorOperations::fill(buffer.getWritePointer(c), 1.0e-7f, n);
+                    EXPECT_LT(synth::inputPeak(buffer), synth::silenceLevel);
+                    buffer.setSample(channel, at, special);
+                    const bool expected = !(std::abs(special) < synth::silenceLevel);
+                    EXPECT_EQ(!(synth::inputPeak(buffer) < synth::silenceLevel), expected);
+                }
+}
 } // namespace
