@@ -1,5 +1,8 @@
 #include "CpuFeatures.h"
 
+#include <cstdlib>
+#include <cstring>
+
 namespace synth
 {
 bool cpuHasAvx2Fma() noexcept
@@ -16,5 +19,39 @@ bool cpuHasAvx2Fma() noexcept
 #else
     return false;
 #endif
+}
+
+namespace
+{
+bool genericRequested() noexcept
+{
+    const char* value = std::getenv("VELMOR_GENERIC_KERNELS");
+    return value != nullptr && std::strcmp(value, "1") == 0;
+}
+} // namespace
+
+namespace kernel_choice
+{
+std::atomic<int> current{notChosen};
+
+int choose() noexcept
+{
+    const int wanted = cpuHasAvx2Fma() && !genericRequested() ? avx2 : generic;
+    int expected = notChosen;
+    current.compare_exchange_strong(expected, wanted, std::memory_order_relaxed);
+    return current.load(std::memory_order_relaxed);
+}
+
+namespace
+{
+// The environment is read at load time, never first on the audio thread.
+const int chosenAtLoad = choose();
+} // namespace
+} // namespace kernel_choice
+
+void forceGenericKernels(bool generic) noexcept
+{
+    kernel_choice::current.store(generic || !cpuHasAvx2Fma() ? kernel_choice::generic : kernel_choice::avx2,
+                                 std::memory_order_relaxed);
 }
 } // namespace synth

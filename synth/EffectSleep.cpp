@@ -121,14 +121,75 @@ __attribute__((target("avx2"))) inline float peakAvx2(std::conditional_t<Scale, 
     return peak;
 }
 
-const bool peakWithAvx2 = cpuHasAvx2Fma();
+// Both channels' magnitudes into one set of maxima: one fold and one call
+// where two would each pay their own, which is much of a short block's cost.
+__attribute__((target("avx2"))) inline float peakPairAvx2(const float* a, const float* b, int n) noexcept
+{
+    using I8 = std::int32_t __attribute__((vector_size(32)));
+    using I4 = std::int32_t __attribute__((vector_size(16)));
+    constexpr std::int32_t magnitude = 0x7fffffff, infinity = 0x7f800000;
+    I8 m0{}, m1{}, m2{}, m3{};
+    int i = 0;
+    for (; i + 16 <= n; i += 16)
+    {
+        I8 v0, v1, v2, v3;
+        std::memcpy(&v0, a + i, sizeof v0);
+        std::memcpy(&v1, a + i + 8, sizeof v1);
+        std::memcpy(&v2, b + i, sizeof v2);
+        std::memcpy(&v3, b + i + 8, sizeof v3);
+        v0 &= magnitude;
+        v1 &= magnitude;
+        v2 &= magnitude;
+        v3 &= magnitude;
+        m0 = v0 > m0 ? v0 : m0;
+        m1 = v1 > m1 ? v1 : m1;
+        m2 = v2 > m2 ? v2 : m2;
+        m3 = v3 > m3 ? v3 : m3;
+    }
+    for (; i + 8 <= n; i += 8)
+    {
+        I8 v0, v2;
+        std::memcpy(&v0, a + i, sizeof v0);
+        std::memcpy(&v2, b + i, sizeof v2);
+        v0 &= magnitude;
+        v2 &= magnitude;
+        m0 = v0 > m0 ? v0 : m0;
+        m2 = v2 > m2 ? v2 : m2;
+    }
+    m0 = m1 > m0 ? m1 : m0;
+    m2 = m3 > m2 ? m3 : m2;
+    m0 = m2 > m0 ? m2 : m0;
+    I4 lo, hi;
+    std::memcpy(&lo, &m0, sizeof lo);
+    std::memcpy(&hi, reinterpret_cast<const char*>(&m0) + sizeof lo, sizeof hi);
+    I4 q = hi > lo ? hi : lo;
+    I4 t = __builtin_shuffle(q, I4{2, 3, 0, 1});
+    q = t > q ? t : q;
+    t = __builtin_shuffle(q, I4{1, 0, 3, 2});
+    q = t > q ? t : q;
+    std::int32_t top = q[0];
+    for (; i < n; ++i)
+    {
+        std::int32_t u, v;
+        std::memcpy(&u, a + i, sizeof u);
+        std::memcpy(&v, b + i, sizeof v);
+        u &= magnitude;
+        v &= magnitude;
+        top = std::max({top, u, v});
+    }
+    if (top > infinity)
+        return std::numeric_limits<float>::quiet_NaN();
+    float peak;
+    std::memcpy(&peak, &top, sizeof peak);
+    return peak;
+}
 #endif
 } // namespace
 
 float peakOf(const float* x, int n) noexcept
 {
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
-    if (peakWithAvx2)
+    if (useAvx2Kernels())
         return peakAvx2<false>(x, 1.0f, n);
 #endif
     return peakGeneric(x, n);
@@ -137,7 +198,7 @@ float peakOf(const float* x, int n) noexcept
 float scaleAndPeak(float* x, float gain, int n) noexcept
 {
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
-    if (peakWithAvx2)
+    if (useAvx2Kernels())
         return peakAvx2<true>(x, gain, n);
 #endif
     for (int i = 0; i < n; ++i)
@@ -145,11 +206,26 @@ float scaleAndPeak(float* x, float gain, int n) noexcept
     return peakGeneric(x, n);
 }
 
+float peakOfPair(const float* a, const float* b, int n) noexcept
+{
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+    if (useAvx2Kernels())
+        return peakPairAvx2(a, b, n);
+#endif
+    const float pa = peakGeneric(a, n), pb = peakGeneric(b, n);
+    return pa != pa || pb != pb ? std::numeric_limits<float>::quiet_NaN() : std::max(pa, pb);
+}
+
 float inputPeak(const juce::AudioBuffer<float>& buffer) noexcept
 {
+    if (buffer.getNumChannels() == 2)
+        return peakOfPair(buffer.getReadPointer(0), buffer.getReadPointer(1), buffer.getNumSamples());
     float peak = 0.0f;
     for (int c = 0; c < buffer.getNumChannels(); ++c)
-        peak = std::max(peak, peakOf(buffer.getReadPointer(c), buffer.getNumSamples()));
+    {
+        const float p = peakOf(buffer.getReadPointer(c), buffer.getNumSamples());
+        peak = p != p ? p : std::max(peak, p);
+    }
     return peak;
 }
 } // namespace synth

@@ -14,9 +14,11 @@ constexpr float silenceLevel = 1.0e-6f;
 // engine and the meter share one copy of the loop, which a short block finds
 // in the instruction cache more often than a copy inlined at each call.
 float peakOf(const float* x, int n) noexcept;
+// The larger peakOf of two channels of n samples each, NaN when either has one.
+float peakOfPair(const float* a, const float* b, int n) noexcept;
 // Multiplies n samples by gain in place and returns their peakOf, in one pass.
 float scaleAndPeak(float* x, float gain, int n) noexcept;
-// The largest peakOf over the buffer's channels.
+// The largest peakOf over the buffer's channels, NaN when any channel has one.
 float inputPeak(const juce::AudioBuffer<float>& buffer) noexcept;
 
 // Puts an effect to sleep once its input and its own output have stayed

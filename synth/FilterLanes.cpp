@@ -164,12 +164,10 @@ __attribute__((target("avx2,fma"))) void runAvx2(FilterLanes::Block& b, float* c
     VELMOR_LANES_BODY
 }
 
-const bool useAvx2 = cpuHasAvx2Fma();
-
 void run(FilterLanes::Block& b, float* const* rows, float* const* twins, int vectors, int type,
          int n) noexcept
 {
-    if (useAvx2)
+    if (useAvx2Kernels())
         runAvx2(b, rows, twins, vectors, type, n);
     else
         runGeneric(b, rows, twins, vectors, type, n);

@@ -211,9 +211,8 @@ void PingPongDelay::process(juce::AudioBuffer<float>& buffer, float mix, double 
     // written for a whole line length is silent, so is every tap to come.
     const int firstRun = std::min(n, length - firstWrite);
     const int secondRun = std::min(n - firstRun, firstWrite);
-    const float tailPeak =
-        std::max({synth::peakOf(lineL + firstWrite, firstRun), synth::peakOf(lineR + firstWrite, firstRun),
-                  secondRun > 0 ? synth::peakOf(lineL, secondRun) : 0.0f,
-                  secondRun > 0 ? synth::peakOf(lineR, secondRun) : 0.0f});
-    sleep.update(!quietInput || !(tailPeak < synth::silenceLevel), n);
+    const bool loudTail =
+        !(synth::peakOfPair(lineL + firstWrite, lineR + firstWrite, firstRun) < synth::silenceLevel) ||
+        (secondRun > 0 && !(synth::peakOfPair(lineL, lineR, secondRun) < synth::silenceLevel));
+    sleep.update(!quietInput || loudTail, n);
 }

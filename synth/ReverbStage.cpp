@@ -137,7 +137,7 @@ void ReverbStage::process(juce::AudioBuffer<float>& buffer, float mix, float siz
     // The reverb's contribution to the output, at the larger of the mix values
     // this block passes through.
     const float reach = 0.4f * std::max(mixValue.getCurrentValue(), mixValue.getTargetValue());
-    const float wetPeak = std::max(synth::peakOf(wl, n), synth::peakOf(wr, n)) * reach;
+    const float wetPeak = synth::peakOfPair(wl, wr, n) * reach;
     const bool loudTail = !(wetPeak < synth::silenceLevel);
     sleep.update(loudTail || (wasAsleep ? !quietInput : !(synth::inputPeak(buffer) < synth::silenceLevel)),
                  n);

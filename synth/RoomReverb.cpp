@@ -1,5 +1,6 @@
 #include "RoomReverb.h"
 
+#include "CpuFeatures.h"
 #include "FastMath.h"
 
 #if defined(__GNUC__) && !defined(__clang__)
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace synth
 {
@@ -81,22 +83,25 @@ void RoomReverb::setLineSize(int line, int newSize)
     runLength = std::min(runLength, newSize);
 }
 
-void RoomReverb::beginRuns(int n, Run& run) noexcept
+// Inlined into each kernel, so the loops over the lines run as that kernel's vectors.
+VELMOR_FAST_INLINE void RoomReverb::beginRuns(int n, Run& run) noexcept
 {
-    bool wraps = false;
+    // The least room before a ring's end: a minimum, not an early-out test,
+    // so the loop has no branch and runs as vectors.
+    int room = std::numeric_limits<int>::max();
     for (int i = 0; i < numLines; ++i)
     {
         run.line[i] = ring[i] + position[i];
-        wraps = wraps || position[i] + n > size[i];
+        room = std::min(room, size[i] - position[i]);
     }
-    run.wraps = wraps;
-    if (wraps)
+    run.wraps = room < n;
+    if (run.wraps)
         for (int i = 0; i < numLines; ++i)
             if (const int over = position[i] + n - size[i]; over > 0)
                 std::copy_n(ring[i], over, ring[i] + size[i]);
 }
 
-void RoomReverb::endRuns(int n, const Run& run) noexcept
+VELMOR_FAST_INLINE void RoomReverb::endRuns(int n, const Run& run) noexcept
 {
     if (run.wraps)
         for (int i = 0; i < numLines; ++i)
@@ -376,19 +381,9 @@ __attribute__((target("avx2"))) void RoomReverb::processAvx2(float* left, float*
     processRuns(left, right, numSamples);
 }
 
-namespace
-{
-// Chosen once at load time, like the voice's kernels.
-const bool reverbAvx2 = []
-{
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") != 0;
-}();
-} // namespace
-
 void RoomReverb::processStereo(float* left, float* right, int numSamples) noexcept
 {
-    if (reverbAvx2)
+    if (synth::useAvx2Kernels())
         processAvx2(left, right, numSamples);
     else
         processGeneric(left, right, numSamples);

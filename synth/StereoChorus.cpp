@@ -112,13 +112,12 @@ __attribute__((target("avx2"))) int steadyRunsAvx2(StereoChorus::SteadyRun& run,
 {
     return steadyRuns(run, l, r, n);
 }
-const bool chorusAvx2 = synth::cpuHasAvx2Fma();
 #endif
 
 int runSteady(StereoChorus::SteadyRun& run, float* l, float* r, int n) noexcept
 {
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
-    if (chorusAvx2)
+    if (synth::useAvx2Kernels())
         return steadyRunsAvx2(run, l, r, n);
 #endif
     return steadyRunsGeneric(run, l, r, n);

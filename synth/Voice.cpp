@@ -97,12 +97,9 @@ __attribute__((target("avx2,fma"))) void renderSubAvx2(double& phase, double inc
     osc::renderSine(phase, inc, level, out, len);
 }
 
-// Chosen once at load time.
-const bool useAvx2 = cpuHasAvx2Fma();
-
 void filterChunk(VoiceFilter& f, bool linked, float* left, float* right, int n, int type) noexcept
 {
-    if (useAvx2)
+    if (useAvx2Kernels())
         filterChunkFma(f, linked, left, right, n, type);
     else
         filterChunkGeneric(f, linked, left, right, n, type);
@@ -110,7 +107,7 @@ void filterChunk(VoiceFilter& f, bool linked, float* left, float* right, int n, 
 
 void renderSub(double& phase, double inc, float level, float* out, int len) noexcept
 {
-    if (useAvx2)
+    if (useAvx2Kernels())
         renderSubAvx2(phase, inc, level, out, len);
     else
         renderSubGeneric(phase, inc, level, out, len);
@@ -118,7 +115,7 @@ void renderSub(double& phase, double inc, float level, float* out, int len) noex
 
 void renderOscillators(const OscillatorJob& job, float* left, float* right, int len) noexcept
 {
-    if (useAvx2)
+    if (useAvx2Kernels())
         renderOscillatorsAvx2(job, left, right, len);
     else
         renderOscillatorsGeneric(job, left, right, len);
@@ -458,7 +455,7 @@ __attribute__((target("avx2,fma"))) void Voice::tickVoicesAvx2(Voice* const* voi
 
 void Voice::tickVoices(Voice* const* voices, int count, int sampleIndex) noexcept
 {
-    if (useAvx2)
+    if (useAvx2Kernels())
         tickVoicesAvx2(voices, count, sampleIndex);
     else
         tickVoicesGeneric(voices, count, sampleIndex);
