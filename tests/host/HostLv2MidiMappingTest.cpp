@@ -15,20 +15,13 @@ juce::AudioProcessorParameter* byName(juce::AudioPluginInstance& plugin, const j
     return nullptr;
 }
 
-// The LV2 bundle keeps the plug-in's own block as one encoded text property.
-juce::String encodedBlockIn(const juce::String& turtle)
-{
-    const auto afterKey = turtle.fromFirstOccurrenceOf("StateString>", false, false);
-    return afterKey.fromFirstOccurrenceOf("\"", false, false).upToFirstOccurrenceOf("\"", false, false);
-}
-
 // Restores the plug-in's state with a controller mapping added to its block.
 bool restoreWithMapping(juce::AudioPluginInstance& lv2, const char* mapping)
 {
     juce::MemoryBlock state, block;
     lv2.getStateInformation(state);
     const auto turtle = state.toString();
-    const auto encoded = encodedBlockIn(turtle);
+    const auto encoded = host_testing::encodedBlockIn(turtle);
     if (encoded.isEmpty() || !block.fromBase64Encoding(encoded))
         return false;
     auto xml = juce::AudioProcessor::getXmlFromBinary(block.getData(), static_cast<int>(block.getSize()));

@@ -29,14 +29,6 @@ juce::AudioProcessorParameter* byName(juce::AudioPluginInstance& plugin, const j
     return nullptr;
 }
 
-// The plug-in's own state block inside a saved LV2 state, which the LV2
-// bundle keeps as one encoded text property.
-juce::String encodedBlockIn(const juce::String& turtle)
-{
-    const auto afterKey = turtle.fromFirstOccurrenceOf("StateString>", false, false);
-    return afterKey.fromFirstOccurrenceOf("\"", false, false).upToFirstOccurrenceOf("\"", false, false);
-}
-
 // An LV2 host hands parameter changes to the plug-in with the next processed
 // block, so a test runs one before it looks at the plug-in's side.
 void deliverChanges(juce::AudioPluginInstance& lv2)

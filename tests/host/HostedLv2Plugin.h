@@ -31,4 +31,12 @@ inline juce::PluginDescription describeLv2Plugin()
     format.findAllTypesForFile(found, VELMOR_LV2_URI);
     return found.isEmpty() ? juce::PluginDescription() : *found[0];
 }
+
+// The plug-in's own state block inside a saved LV2 state, which the LV2
+// bundle keeps as one encoded text property.
+inline juce::String encodedBlockIn(const juce::String& turtle)
+{
+    const auto afterKey = turtle.fromFirstOccurrenceOf("StateString>", false, false);
+    return afterKey.fromFirstOccurrenceOf("\"", false, false).upToFirstOccurrenceOf("\"", false, false);
+}
 } // namespace host_testing
