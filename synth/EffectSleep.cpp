@@ -40,6 +40,39 @@ float peakGeneric(const float* x, int n) noexcept
 }
 
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+using PeakI8 = std::int32_t __attribute__((vector_size(32)));
+using PeakI4 = std::int32_t __attribute__((vector_size(16)));
+
+// The largest of four sets of eight maxima: the sets, then halves, then
+// pairs, then neighbours.
+__attribute__((target("avx2"))) inline std::int32_t largestOf(PeakI8 m0, PeakI8 m1, PeakI8 m2,
+                                                              PeakI8 m3) noexcept
+{
+    m0 = m1 > m0 ? m1 : m0;
+    m2 = m3 > m2 ? m3 : m2;
+    m0 = m2 > m0 ? m2 : m0;
+    PeakI4 lo, hi;
+    std::memcpy(&lo, &m0, sizeof lo);
+    std::memcpy(&hi, reinterpret_cast<const char*>(&m0) + sizeof lo, sizeof hi);
+    PeakI4 q = hi > lo ? hi : lo;
+    PeakI4 t = __builtin_shuffle(q, PeakI4{2, 3, 0, 1});
+    q = t > q ? t : q;
+    t = __builtin_shuffle(q, PeakI4{1, 0, 3, 2});
+    q = t > q ? t : q;
+    return q[0];
+}
+
+// A magnitude's bit pattern as the float it is; one above infinity's was a NaN.
+inline float magnitudeFromBits(std::int32_t top) noexcept
+{
+    constexpr std::int32_t infinity = 0x7f800000;
+    if (top > infinity)
+        return std::numeric_limits<float>::quiet_NaN();
+    float peak;
+    std::memcpy(&peak, &top, sizeof peak);
+    return peak;
+}
+
 // Magnitudes compared as integers: without its sign bit a float orders like
 // its bit pattern, and every NaN lies above infinity, so one integer maximum
 // finds both the peak and any NaN.
@@ -49,9 +82,8 @@ __attribute__((target("avx2"))) inline float peakAvx2(std::conditional_t<Scale, 
                                                       float gain, int n) noexcept
 {
     using F8 = float __attribute__((vector_size(32)));
-    using I8 = std::int32_t __attribute__((vector_size(32)));
-    using I4 = std::int32_t __attribute__((vector_size(16)));
-    constexpr std::int32_t magnitude = 0x7fffffff, infinity = 0x7f800000;
+    using I8 = PeakI8;
+    constexpr std::int32_t magnitude = 0x7fffffff;
     I8 m0{}, m1{}, m2{}, m3{};
     int i = 0;
     for (; i + 32 <= n; i += 32)
@@ -92,19 +124,7 @@ __attribute__((target("avx2"))) inline float peakAvx2(std::conditional_t<Scale, 
         v &= magnitude;
         m0 = v > m0 ? v : m0;
     }
-    m0 = m1 > m0 ? m1 : m0;
-    m2 = m3 > m2 ? m3 : m2;
-    m0 = m2 > m0 ? m2 : m0;
-    // Halves, then pairs, then neighbours.
-    I4 lo, hi;
-    std::memcpy(&lo, &m0, sizeof lo);
-    std::memcpy(&hi, reinterpret_cast<const char*>(&m0) + sizeof lo, sizeof hi);
-    I4 q = hi > lo ? hi : lo;
-    I4 t = __builtin_shuffle(q, I4{2, 3, 0, 1});
-    q = t > q ? t : q;
-    t = __builtin_shuffle(q, I4{1, 0, 3, 2});
-    q = t > q ? t : q;
-    std::int32_t top = q[0];
+    std::int32_t top = largestOf(m0, m1, m2, m3);
     for (; i < n; ++i)
     {
         if constexpr (Scale)
@@ -114,20 +134,15 @@ __attribute__((target("avx2"))) inline float peakAvx2(std::conditional_t<Scale, 
         v &= magnitude;
         top = v > top ? v : top;
     }
-    if (top > infinity)
-        return std::numeric_limits<float>::quiet_NaN();
-    float peak;
-    std::memcpy(&peak, &top, sizeof peak);
-    return peak;
+    return magnitudeFromBits(top);
 }
 
 // Both channels' magnitudes into one set of maxima: one fold and one call
 // where two would each pay their own, which is much of a short block's cost.
 __attribute__((target("avx2"))) inline float peakPairAvx2(const float* a, const float* b, int n) noexcept
 {
-    using I8 = std::int32_t __attribute__((vector_size(32)));
-    using I4 = std::int32_t __attribute__((vector_size(16)));
-    constexpr std::int32_t magnitude = 0x7fffffff, infinity = 0x7f800000;
+    using I8 = PeakI8;
+    constexpr std::int32_t magnitude = 0x7fffffff;
     I8 m0{}, m1{}, m2{}, m3{};
     int i = 0;
     for (; i + 16 <= n; i += 16)
@@ -156,18 +171,7 @@ __attribute__((target("avx2"))) inline float peakPairAvx2(const float* a, const 
         m0 = v0 > m0 ? v0 : m0;
         m2 = v2 > m2 ? v2 : m2;
     }
-    m0 = m1 > m0 ? m1 : m0;
-    m2 = m3 > m2 ? m3 : m2;
-    m0 = m2 > m0 ? m2 : m0;
-    I4 lo, hi;
-    std::memcpy(&lo, &m0, sizeof lo);
-    std::memcpy(&hi, reinterpret_cast<const char*>(&m0) + sizeof lo, sizeof hi);
-    I4 q = hi > lo ? hi : lo;
-    I4 t = __builtin_shuffle(q, I4{2, 3, 0, 1});
-    q = t > q ? t : q;
-    t = __builtin_shuffle(q, I4{1, 0, 3, 2});
-    q = t > q ? t : q;
-    std::int32_t top = q[0];
+    std::int32_t top = largestOf(m0, m1, m2, m3);
     for (; i < n; ++i)
     {
         std::int32_t u, v;
@@ -177,11 +181,7 @@ __attribute__((target("avx2"))) inline float peakPairAvx2(const float* a, const 
         v &= magnitude;
         top = std::max({top, u, v});
     }
-    if (top > infinity)
-        return std::numeric_limits<float>::quiet_NaN();
-    float peak;
-    std::memcpy(&peak, &top, sizeof peak);
-    return peak;
+    return magnitudeFromBits(top);
 }
 #endif
 } // namespace

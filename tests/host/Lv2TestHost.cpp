@@ -191,7 +191,7 @@ void Lv2TestHost::sendGet()
     sendGet({});
 }
 
-void Lv2TestHost::sendGet(const juce::String& propertyUri)
+void Lv2TestHost::sendPatch(const char* messageType, const std::function<void(LV2_Atom_Forge&)>& body)
 {
     std::vector<uint64_t> scratch(64);
     LV2_Atom_Forge forge;
@@ -199,31 +199,34 @@ void Lv2TestHost::sendGet(const juce::String& propertyUri)
     lv2_atom_forge_set_buffer(&forge, reinterpret_cast<uint8_t*>(scratch.data()),
                               scratch.size() * sizeof(uint64_t));
     LV2_Atom_Forge_Frame frame;
-    lv2_atom_forge_object(&forge, &frame, 0, map(LV2_PATCH__Get));
-    if (propertyUri.isNotEmpty())
-    {
-        lv2_atom_forge_key(&forge, map(LV2_PATCH__property));
-        lv2_atom_forge_urid(&forge, map(propertyUri.toRawUTF8()));
-    }
+    lv2_atom_forge_object(&forge, &frame, 0, map(messageType));
+    body(forge);
     lv2_atom_forge_pop(&forge, &frame);
     appendEvent(messages, messageBytes, reinterpret_cast<const LV2_Atom*>(scratch.data()));
 }
 
+void Lv2TestHost::sendGet(const juce::String& propertyUri)
+{
+    sendPatch(LV2_PATCH__Get,
+              [&](LV2_Atom_Forge& forge)
+              {
+                  if (propertyUri.isEmpty())
+                      return;
+                  lv2_atom_forge_key(&forge, map(LV2_PATCH__property));
+                  lv2_atom_forge_urid(&forge, map(propertyUri.toRawUTF8()));
+              });
+}
+
 void Lv2TestHost::sendSet(const juce::String& propertyUri, float value)
 {
-    std::vector<uint64_t> scratch(64);
-    LV2_Atom_Forge forge;
-    lv2_atom_forge_init(&forge, &mapFeature);
-    lv2_atom_forge_set_buffer(&forge, reinterpret_cast<uint8_t*>(scratch.data()),
-                              scratch.size() * sizeof(uint64_t));
-    LV2_Atom_Forge_Frame frame;
-    lv2_atom_forge_object(&forge, &frame, 0, map(LV2_PATCH__Set));
-    lv2_atom_forge_key(&forge, map(LV2_PATCH__property));
-    lv2_atom_forge_urid(&forge, map(propertyUri.toRawUTF8()));
-    lv2_atom_forge_key(&forge, map(LV2_PATCH__value));
-    lv2_atom_forge_float(&forge, value);
-    lv2_atom_forge_pop(&forge, &frame);
-    appendEvent(messages, messageBytes, reinterpret_cast<const LV2_Atom*>(scratch.data()));
+    sendPatch(LV2_PATCH__Set,
+              [&](LV2_Atom_Forge& forge)
+              {
+                  lv2_atom_forge_key(&forge, map(LV2_PATCH__property));
+                  lv2_atom_forge_urid(&forge, map(propertyUri.toRawUTF8()));
+                  lv2_atom_forge_key(&forge, map(LV2_PATCH__value));
+                  lv2_atom_forge_float(&forge, value);
+              });
 }
 
 void Lv2TestHost::run(int frames)

@@ -2,12 +2,14 @@
 
 #include <juce_core/juce_core.h>
 
+#include <lv2/atom/forge.h>
 #include <lv2/core/lv2.h>
 #include <lv2/options/options.h>
 #include <lv2/state/state.h>
 #include <lv2/urid/urid.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -76,6 +78,8 @@ public:
     const char* unmap(LV2_URID urid) const;
 
 private:
+    // Forges one patch message of the given type, its body written by `body`, into the next block's input.
+    void sendPatch(const char* messageType, const std::function<void(LV2_Atom_Forge&)>& body);
     Lv2TestHost() = default;
 
     juce::File bundle;
