@@ -16,6 +16,7 @@ set -euo pipefail
 APP="$1"
 PROBE="$2"
 CASE="$3"
+source "$(dirname "${BASH_SOURCE[0]}")/wait-for-window.sh"
 work="$(mktemp -d)"
 fail() {
     echo "jack-session: $*" >&2
@@ -123,8 +124,7 @@ start_app() {
     HOME="$work" XDG_CONFIG_HOME="$work/.config" env -u VELMOR_SETTINGS_DIR "$APP" >"$work/app.out" 2>"$work/app.err" &
     app=$!
     local window
-    window="$(timeout 60 xdotool search --sync --onlyvisible --name "$synth" 2>/dev/null | head -n 1)" ||
-        fail "no window appeared"
+    window="$(wait_for_window "$app" 60 "$synth")" || fail "no window appeared"
     # The window takes its final size once its content is laid out.
     sleep 1
     eval "$(xdotool getwindowgeometry --shell "$window")"
@@ -240,7 +240,7 @@ no-device)
     stop_jackd
     grown=""
     for _ in $(seq 300); do
-        eval "$(xdotool getwindowgeometry --shell "$(xdotool search --onlyvisible --name "$synth" | head -n 1)")"
+        eval "$(xdotool getwindowgeometry --shell "$(wait_for_window "$app" 5 "$synth")")"
         [ "$HEIGHT" -eq $((with + 30)) ] && { grown=yes; break; }
         sleep 0.1
     done

@@ -12,6 +12,7 @@ fail() { echo "standalone (Windows): $*" >&2; [ -f "$work/err.log" ] && tail -5 
 for tool in xdotool wine; do command -v "$tool" >/dev/null || { echo "standalone: $tool is missing" >&2; exit 1; }; done
 [ -f "$APP" ] || { echo "standalone: no app at $APP" >&2; exit 1; }
 
+source "$(dirname "${BASH_SOURCE[0]}")/wait-for-window.sh"
 work="$(mktemp -d)"
 app=""
 xvfb=""
@@ -42,8 +43,7 @@ rm -f "$settings"
 
 wine "$APP" >"$work/out.log" 2>"$work/err.log" &
 app=$!
-window="$(timeout 60 xdotool search --sync --onlyvisible --name "^VELMOR SYNTH Free$" 2>/dev/null | head -n 1)" ||
-    fail "no window appeared"
+window="$(wait_for_window "$app" 60 "^VELMOR SYNTH Free$")" || fail "no window appeared"
 eval "$(xdotool getwindowgeometry --shell "$window")"
 xdotool mousemove --window "$window" $((WIDTH / 2)) $((HEIGHT - 20)) mousedown 1
 sleep 0.5

@@ -19,6 +19,7 @@ fail() { echo "standalone: $*" >&2; [ -f "$work/err.log" ] && sed 's/^/  stderr:
 for tool in Xvfb xdotool; do command -v "$tool" >/dev/null || { echo "standalone: $tool is missing" >&2; exit 1; }; done
 [ -x "$APP" ] || { echo "standalone: no app at $APP" >&2; exit 1; }
 
+source "$(dirname "${BASH_SOURCE[0]}")/wait-for-window.sh"
 work="$(mktemp -d)"
 xvfb=""
 app=""
@@ -65,8 +66,7 @@ esac
 
 HOME="$work" XDG_CONFIG_HOME="$work/.config" env -u VELMOR_SETTINGS_DIR "$APP" >"$work/out.log" 2>"$work/err.log" &
 app=$!
-window="$(timeout 30 xdotool search --sync --onlyvisible --name "VELMOR SYNTH Free" 2>/dev/null | head -n 1)" ||
-    fail "no window appeared"
+window="$(wait_for_window "$app" 30 "VELMOR SYNTH Free")" || fail "no window appeared"
 eval "$(xdotool getwindowgeometry --shell "$window")"
 # The on-screen keyboard runs along the bottom of the editor: press a key in
 # the middle of it for half a second.
