@@ -58,10 +58,13 @@ void VelmorSynthAudioProcessor::parameterChanged(const juce::String&, float)
 
 void VelmorSynthAudioProcessor::refreshSnapshot() noexcept
 {
+    // A plain load first: an exchange on every block would cost a locked
+    // instruction even when nothing changed.
+    if (!snapshotStale.load(std::memory_order_relaxed) && hostTempo == snapshotTempo)
+        return;
     // The flag is cleared before the values are read: a change that lands
     // during the read sets it again for the next block.
-    if (!snapshotStale.exchange(false, std::memory_order_acq_rel) && hostTempo == snapshotTempo)
-        return;
+    snapshotStale.exchange(false, std::memory_order_acq_rel);
     snapshotTempo = hostTempo;
     engine.parameters() = makeVoiceParams();
     arpSettings = makeArpSettings();
@@ -121,7 +124,7 @@ void VelmorSynthAudioProcessor::renderPiece(juce::AudioBuffer<float>& buffer, ju
                                             double beatPosition) noexcept
 {
     const int numSamples = buffer.getNumSamples();
-    keyboardState.processNextMidiBuffer(midi, 0, numSamples, true);
+    onScreenKeys.mergeInto(midi, numSamples);
     arpeggiator.process(midi, numSamples, arpSettings, hostTempo, beatPosition);
     // Keys already sounding when the arpeggiator came on would never get their note-offs.
     if (arpeggiator.justEnabled())

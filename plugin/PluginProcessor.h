@@ -9,9 +9,10 @@
 #include "../synth/VoiceParams.h"
 #include "MeterSource.h"
 #include "MidiMapping.h"
+#include "OnScreenKeys.h"
 #include "ParameterIds.h"
-#include "PresetRef.h"
 #include "ParameterState.h"
+#include "PresetRef.h"
 #include "StateGuard.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -64,7 +65,7 @@ public:
     // undo history holds a velmor::StateGuard::Scope of this.
     velmor::StateGuard& getStateGuard() noexcept { return stateGuard; }
     juce::UndoManager& getUndoManager() noexcept { return undoManager; }
-    juce::MidiKeyboardState& getKeyboardState() noexcept { return keyboardState; }
+    juce::MidiKeyboardState& getKeyboardState() noexcept { return onScreenKeys.getState(); }
     const SynthEngine& getEngine() const noexcept { return engine; }
     const Arpeggiator& getArpeggiator() const noexcept { return arpeggiator; }
     // Repeatable renders for tests, benchmarks and the renderer: seeds the
@@ -147,7 +148,7 @@ private:
     // Only a bank index may become the program the host sees.
     void takeProgramFromReference();
 
-    juce::MidiKeyboardState keyboardState;
+    velmor::OnScreenKeys onScreenKeys;
     juce::UndoManager undoManager;
     velmor::ParameterState parameters;
     velmor::StateGuard stateGuard;

@@ -82,19 +82,10 @@ void ReverbStage::process(juce::AudioBuffer<float>& buffer, float mix, float siz
     const float* inR = channels > 1 ? buffer.getReadPointer(1) : inL;
     float* wl = scratch.getWritePointer(0);
     float* wr = scratch.getWritePointer(1);
-    // y = h (y + x - x'): the input's differences first, as vectors.
-    wl[0] = inL[0] - hpInL;
-    wr[0] = inR[0] - hpInR;
-    for (int i = 1; i < n; ++i)
-    {
-        wl[i] = inL[i] - inL[i - 1];
-        wr[i] = inR[i] - inR[i - 1];
-    }
-    hpInL = inL[n - 1];
-    hpInR = inR[n - 1];
-    // y[i] = h y[i-1] + h d[i], four samples a step: within a step the
-    // inputs' share as a scan, then the state's share as powers of h, so the
-    // recursion waits on one multiply and one add per four samples.
+    // y = h (y + x - x'), four samples a step: the input's differences from
+    // the step's inputs and the one before, then within the step the
+    // differences' share as a scan and the state's share as powers of h, so
+    // the recursion waits on one multiply and one add per four samples.
     using F4 = float __attribute__((vector_size(16)));
     using I4 = std::int32_t __attribute__((vector_size(16)));
     const auto load4 = [](const float* p)
@@ -111,24 +102,37 @@ void ReverbStage::process(juce::AudioBuffer<float>& buffer, float mix, float siz
     };
     const F4 powers{highPassPowers[0], highPassPowers[1], highPassPowers[2], highPassPowers[3]};
     F4 yl4 = F4{} + hpOutL, yr4 = F4{} + hpOutR;
-    int j = 0;
-    for (; j + 4 <= n; j += 4)
+    const auto step = [&](int j, F4 dl, F4 dr)
     {
-        yl4 = powers * yl4 + scan(load4(wl + j) * h);
-        yr4 = powers * yr4 + scan(load4(wr + j) * h);
+        yl4 = powers * yl4 + scan(dl * h);
+        yr4 = powers * yr4 + scan(dr * h);
         store4(wl + j, yl4);
         store4(wr + j, yr4);
         yl4 = __builtin_shuffle(yl4, I4{3, 3, 3, 3});
         yr4 = __builtin_shuffle(yr4, I4{3, 3, 3, 3});
+    };
+    int j = 0;
+    if (n >= 4)
+    {
+        step(0, load4(inL) - F4{hpInL, inL[0], inL[1], inL[2]},
+             load4(inR) - F4{hpInR, inR[0], inR[1], inR[2]});
+        for (j = 4; j + 4 <= n; j += 4)
+            step(j, load4(inL + j) - load4(inL + j - 1), load4(inR + j) - load4(inR + j - 1));
     }
     float yl = yl4[0], yr = yr4[0];
+    float xl = j > 0 ? inL[j - 1] : hpInL, xr = j > 0 ? inR[j - 1] : hpInR;
     for (; j < n; ++j)
     {
-        yl = h * yl + h * wl[j];
-        yr = h * yr + h * wr[j];
+        const float dl = inL[j] - xl, dr = inR[j] - xr;
+        xl = inL[j];
+        xr = inR[j];
+        yl = h * yl + h * dl;
+        yr = h * yr + h * dr;
         wl[j] = yl;
         wr[j] = yr;
     }
+    hpInL = xl;
+    hpInR = xr;
     hpOutL = yl;
     hpOutR = yr;
     reverb.processStereo(wl, wr, n);

@@ -78,7 +78,10 @@ void SynthEngine::render(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& mid
     }
 
     lfo.render(n, params.lfoWave, params.lfoRate);
-    voiceAllocator.renderNextBlock(buffer, midi, 0, n);
+    if (midi.isEmpty())
+        voiceAllocator.renderWithoutEvents(buffer, n);
+    else
+        voiceAllocator.renderNextBlock(buffer, midi, 0, n);
     if (n <= 0 || channels <= 0)
     {
         publishDisplay();

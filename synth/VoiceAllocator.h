@@ -34,6 +34,15 @@ public:
     void allNotesOff(int midiChannel, bool allowTailOff) override;
     void handleSustainPedal(int midiChannel, bool isDown) override;
 
+    // A block without MIDI, as the framework renders one, without its lock:
+    // the lock guards the voice and sound lists, which change only while the
+    // engine is prepared, never during processing.
+    void renderWithoutEvents(juce::AudioBuffer<float>& buffer, int numSamples)
+    {
+        if (buffer.getNumChannels() > 0 && numSamples > 0)
+            renderVoices(buffer, 0, numSamples);
+    }
+
     bool isMonoHandlingActive() const noexcept;
     juce::CriticalSection& voiceLock() noexcept { return lock; }
     // A voice without the framework's lock, for the audio thread between

@@ -130,6 +130,34 @@ TEST(Processor, onScreenKeyboardNotesArePlayed)
     EXPECT_GT(f.processor->getMeterLevel(true, 0), 0.0f);
 }
 
+// Blocks without MIDI skip the keyboard's merge unless a key moved since the
+// last one: a key let go between such blocks must still end its note, and the
+// keyboard must still show the notes a block brings.
+TEST(Processor, onScreenKeysReachTheEngineBetweenBlocksWithoutMidi)
+{
+    PreparedProcessor f(48000.0, 32);
+    auto& keys = f.processor->getKeyboardState();
+    const auto& display = f.processor->getEngine().displayState();
+    const auto stage = [&] { return display.ampStage.load(); };
+
+    keys.noteOn(1, 64, 0.9f);
+    f.process(32);
+    EXPECT_EQ(display.activeVoices.load(), 1);
+    EXPECT_NE(stage(), static_cast<int>(VoiceEnvelope::releaseStage));
+    for (int i = 0; i < 20; ++i)
+        f.process(32);
+    keys.noteOff(1, 64, 0.0f);
+    f.process(32);
+    EXPECT_EQ(stage(), static_cast<int>(VoiceEnvelope::releaseStage));
+
+    f.midi.addEvent(juce::MidiMessage::noteOn(1, 67, 0.8f), 3);
+    f.process(32);
+    EXPECT_TRUE(keys.isNoteOn(1, 67));
+    f.midi.addEvent(juce::MidiMessage::noteOff(1, 67), 0);
+    f.process(32);
+    EXPECT_FALSE(keys.isNoteOn(1, 67));
+}
+
 TEST(Processor, silentBlocksLeaveTheMeterAtZero)
 {
     PreparedProcessor f;
