@@ -170,14 +170,25 @@ void ReverbStage::process(juce::AudioBuffer<float>& buffer, float mix, float siz
         else
             outL[i] += (wl[i] + wr[i]) * 0.5f * 0.4f * m;
     }
-    // The rest of the block at a settled mix.
+    // The rest of the block at a settled mix, four samples a step: written
+    // out, since the compiler's own vectors would first test at run time
+    // whether the four arrays overlap.
     const float m = mixValue.getTargetValue();
     if (outR != nullptr)
-        for (int k = i; k < n; ++k)
+    {
+        const float g = m * 0.4f;
+        int k = i;
+        for (; k + 4 <= n; k += 4)
         {
-            outL[k] += wl[k] * (m * 0.4f);
-            outR[k] += wr[k] * (m * 0.4f);
+            store4(outL + k, load4(outL + k) + load4(wl + k) * g);
+            store4(outR + k, load4(outR + k) + load4(wr + k) * g);
         }
+        for (; k < n; ++k)
+        {
+            outL[k] += wl[k] * g;
+            outR[k] += wr[k] * g;
+        }
+    }
     else
         for (int k = i; k < n; ++k)
             outL[k] += (wl[k] + wr[k]) * 0.5f * 0.4f * m;

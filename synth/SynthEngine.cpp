@@ -38,6 +38,7 @@ void SynthEngine::prepare(double newSampleRate, int maximumBlockSize)
     reverb.prepare(sampleRate, maximumBlockSize);
     outputGain.reset(static_cast<int>(std::floor(0.02 * sampleRate)));
     outputGain.setCurrentAndTargetValue(gainFor(params.volume));
+    samplesSinceDisplay = displayInterval;
 }
 
 void SynthEngine::setRandomSeed(juce::int64 seed)
@@ -133,7 +134,12 @@ void SynthEngine::render(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& mid
     }
     if (metered == 1)
         lastPeak[1] = lastPeak[0];
-    publishDisplay();
+    samplesSinceDisplay += n;
+    if (samplesSinceDisplay >= displayInterval || !midi.isEmpty())
+    {
+        samplesSinceDisplay = 0;
+        publishDisplay();
+    }
 }
 
 const synth::Voice* SynthEngine::voice(int index) const noexcept

@@ -74,6 +74,10 @@ private:
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> outputGain{0.0f};
     float gainVolume = 0.0f, gainLinear = 1.0f; // the last volume and its linear factor
     float lastPeak[2] = {};
+    // The display is polled a few dozen times a second: short blocks publish
+    // it once this many samples have passed, or when the block brought MIDI.
+    static constexpr int displayInterval = 128;
+    int samplesSinceDisplay = displayInterval;
     EngineDisplayState display;
     bool seeded = false;
     juce::int64 randomSeed = 0;

@@ -211,4 +211,20 @@ TEST(VoiceAllocator, displayShowsTheNewestVoice)
     EXPECT_EQ(d.activeVoices.load(), 0);
     EXPECT_EQ(d.cutoff.load(), 0.0f);
 }
+
+// Short blocks publish the display at once when they bring MIDI, and
+// otherwise at least every 128 samples.
+TEST(VoiceAllocator, shortBlocksKeepTheDisplayUpToDate)
+{
+    EngineRig rig(48000.0, 32, 2, flatPatch());
+    const auto& d = rig.engine->displayState();
+    rig.render(32);
+    rig.noteOn(60);
+    rig.render(32);
+    EXPECT_EQ(d.activeVoices.load(), 1);
+    rig.engine->allocator().allNotesOff(0, false);
+    for (int i = 0; i < 4; ++i)
+        rig.render(32);
+    EXPECT_EQ(d.activeVoices.load(), 0);
+}
 } // namespace
