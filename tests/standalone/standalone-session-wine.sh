@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The Windows Standalone under Wine on the tests' virtual display: starts it, clicks a
 # key of its on-screen keyboard (Wine's audio, or no device at all on a
-# machine without sound), closes its window as the title bar's button does
-# (WM_CLOSE) and checks that it ended with status 0 and wrote its settings
+# machine without sound), closes its window with the title bar's close button
+# and checks that it ended with status 0 and wrote its settings
 # file under %APPDATA%.
 # Usage: standalone-session-wine.sh PATH-TO-EXE WINEPREFIX
 set -euo pipefail
@@ -51,9 +51,13 @@ xdotool mouseup 1
 sleep 1
 kill -0 "$app" 2>/dev/null || fail "the app died after a key of its keyboard was played"
 
-# Without /f, taskkill sends WM_CLOSE to the program's windows. Closing the
-# audio devices under Wine takes several seconds.
-wine taskkill /im "$(basename "$APP")" >/dev/null 2>&1
+# Closed as a musician closes it: a click on the close button at the right
+# end of its title bar. (Wine's taskkill, which posts WM_CLOSE to the
+# program's windows, was seen to leave it running when every core was busy,
+# while the click closed it every time.) Closing the audio devices under Wine
+# takes several seconds.
+eval "$(xdotool getwindowgeometry --shell "$window")"
+xdotool mousemove --window "$window" $((WIDTH - 12)) 12 click 1
 status=0
 for _ in $(seq 600); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$app" 2>/dev/null && fail "the app did not quit within 60 s"
