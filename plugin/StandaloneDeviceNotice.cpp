@@ -21,10 +21,18 @@ void openAnyAudioDevice(juce::AudioDeviceManager& devices)
 
 juce::String audioDeviceProblem(const juce::AudioIODevice* device, bool isOpen, bool isPlaying)
 {
+    // Each platform names the devices it has.
+#if JUCE_WINDOWS
+    if (device == nullptr)
+        return "No audio device: no Windows audio device could be opened.";
+    if (!isOpen || !isPlaying)
+        return "The audio device \"" + device->getName() + "\" stopped.";
+#else
     if (device == nullptr)
         return "No audio device: no JACK server is running and no ALSA device could be opened.";
     if (!isOpen || !isPlaying)
         return "The audio device \"" + device->getName() + "\" stopped (did its JACK server quit?).";
+#endif
     return {};
 }
 
