@@ -2,8 +2,9 @@
 
 #include <atomic>
 
-// Values of the newest voice, written by the audio thread after every block
-// and polled by the editor. Each field is a relaxed atomic: a reader may see
+// Values of the newest voice, written by the audio thread after a block that
+// brought MIDI and otherwise at least every 128 samples (see SynthEngine), and
+// polled by the editor. Each field is a relaxed atomic: a reader may see
 // a mix of two blocks, which is harmless for a display.
 struct EngineDisplayState
 {
